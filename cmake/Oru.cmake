@@ -1,0 +1,92 @@
+# Small helpers so every folder's CMakeLists.txt stays a few lines long.
+
+set(ORU_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+
+if(ORU_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(ORU_FUZZ)
+  # Everything linked into a fuzz target must carry coverage instrumentation.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+macro(oru_add_present_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endmacro()
+
+# Adds every direct child folder of DIR that has a CMakeLists.txt, in name order.
+macro(oru_add_child_subdirectories dir)
+  file(GLOB _oru_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir} CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*/CMakeLists.txt)
+  list(SORT _oru_children)
+  foreach(child ${_oru_children})
+    get_filename_component(_oru_child_dir ${child} DIRECTORY)
+    add_subdirectory(${dir}/${_oru_child_dir})
+  endforeach()
+endmacro()
+
+# oru_library(NAME <name> [SOURCES ...] [DEPS ...])
+# Builds the static library oru_<name> from the given sources (default: every .cpp/.h beside it).
+function(oru_library)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  add_library(oru_${ARG_NAME} STATIC ${ARG_SOURCES})
+  target_include_directories(oru_${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(oru_${ARG_NAME} PRIVATE ${ORU_WARNINGS})
+  target_link_libraries(oru_${ARG_NAME} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# oru_program(NAME <name> SOURCES ... DEPS ...): an executable in build/<preset>/bin.
+function(oru_program)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${ARG_NAME} PRIVATE ${ORU_WARNINGS})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# oru_test(NAME <name> SOURCES ... DEPS ... [LABELS ...] [TIMEOUT seconds])
+# A GoogleTest executable whose main creates a QApplication on the offscreen platform.
+function(oru_test)
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
+                                                 ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${ARG_NAME} PRIVATE ${ORU_WARNINGS})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} oru_test_support GTest::gtest GTest::gmock)
+  target_compile_definitions(${ARG_NAME} PRIVATE ORU_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+                                                 ORU_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+endfunction()
+
+# oru_fuzz(NAME <name> SOURCES ... DEPS ...): a libFuzzer target (only with ORU_FUZZ).
+function(oru_fuzz)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
+  target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# oru_bench(NAME <name> SOURCES ... DEPS ...): a Google Benchmark executable.
+function(oru_bench)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_compile_definitions(${ARG_NAME} PRIVATE ORU_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+                                                 ORU_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()
