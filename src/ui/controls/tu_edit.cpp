@@ -44,13 +44,17 @@ bool TuEdit::showsHelpText() const {
     return !hasFocus() && text().isEmpty() && !m_helpText.isEmpty();
 }
 
-void TuEdit::centreText() {
+int TuEdit::textTop() const {
     const int fontHeight = QFontMetrics(font()).height();
     const int margin = m_ctl3D ? 8 : 6;
-    m_textTop = std::max(0, (height() - fontHeight - margin) / 2);
+    return std::max(0, (height() - fontHeight - margin) / 2);
+}
+
+void TuEdit::centreText() {
+    const int fontHeight = QFontMetrics(font()).height();
     // QLineEdit centres its text in what the margins leave; leaving exactly one line below the top places it there.
     const int frame = hasFrame() ? 2 : 0;
-    const int top = std::max(0, m_textTop - frame);
+    const int top = std::max(0, textTop() - frame);
     const int bottom = std::max(0, height() - 2 * frame - top - fontHeight);
     const QMargins current = textMargins();
     setTextMargins(current.left(), top, current.right(), bottom);

@@ -28,7 +28,7 @@ public:
     // Whether the help text is drawn now.
     bool showsHelpText() const;
     // Top of the text rectangle after vertical centring.
-    int textTop() const { return m_textTop; }
+    int textTop() const;
 
     // Focus handling attached when the main window binds the edit: entering clears a shown help text, leaving an
     // empty edit restores the default help text.
@@ -54,7 +54,6 @@ private:
     QColor m_helpColor{0xC0, 0xC0, 0xC0};
     bool m_ctl3D = true;
     bool m_helpHandling = false;
-    int m_textTop = 0;
 };
 
 }  // namespace oru::ui
