@@ -106,12 +106,16 @@ void TSplashForm_Login_RarU2::UpdateForm() {
 }
 
 void TSplashForm_Login_RarU2::updateInputRegion() {
-    // Fully transparent pixels of the layer let clicks through to the desktop, as a layered window does.
-    if (m_layer.isNull() || !m_mainForm || !m_mainForm->surfaceTransparent()) {
+    // Fully transparent pixels of the layer let clicks through to the desktop, as a layered window does. Platforms
+    // without window shapes (offscreen rendering) get none.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || m_layer.isNull() || !m_mainForm ||
+        !m_mainForm->surfaceTransparent()) {
         clearMask();
         return;
     }
     QImage mask(m_layer.size(), QImage::Format_Mono);
+    // Index 1 is color1 (black), the pixels the region covers.
+    mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     mask.fill(0);
     bool any = false;
     for (int y = 0; y < m_layer.height(); ++y) {
@@ -176,7 +180,12 @@ void TSplashForm_Login_RarU2::TimerTimer() {
 QImage TSplashForm_Login_RarU2::render() {
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    // The window's shape only routes clicks; the picture is the whole layer with the controls.
+    const QRegion shape = mask();
+    clearMask();
     QWidget::render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (!shape.isEmpty())
+        setMask(shape);
     return image;
 }
 
