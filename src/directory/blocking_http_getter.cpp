@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -30,7 +31,8 @@ HttpResult BlockingHttpGetter::get(const QString& url, bool modListHeaders) {
     return getOnThisThread(url, modListHeaders, m_timeoutMs);
 }
 
-HttpResult BlockingHttpGetter::getOnThisThread(const QString& url, bool modListHeaders, int timeoutMs) {
+HttpResult BlockingHttpGetter::getOnThisThread(const QString& url, bool modListHeaders, int timeoutMs,
+                                               const std::atomic<bool>* cancel) {
     HttpResult result;
     const QUrl qurl(url);
     if (!qurl.isValid() || qurl.scheme().isEmpty()) {
@@ -48,11 +50,20 @@ HttpResult BlockingHttpGetter::getOnThisThread(const QString& url, bool modListH
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer poll;
+        if (cancel) {
+            QObject::connect(&poll, &QTimer::timeout, reply.get(), [&reply, cancel] {
+                if (cancel->load())
+                    reply->abort();
+            });
+            poll.start(50);
+        }
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result.status = status.isValid() ? status.toInt() : 0;
-    result.body = reply->readAll();
+    if (reply->isOpen())
+        result.body = reply->readAll();
     if (isTransportError(reply->error()) || result.status == 0) {
         result.error = reply->errorString();
         return result;

@@ -1,6 +1,8 @@
 // GET through a fresh QNetworkAccessManager, waiting in a local event loop that keeps the window painting.
 #pragma once
 
+#include <atomic>
+
 #include "directory/http_getter.h"
 
 namespace oru::directory {
@@ -15,8 +17,10 @@ public:
     // Waits with user input excluded, so the window paints but no click starts another flow meanwhile.
     HttpResult get(const QString& url, bool modListHeaders) override;
 
-    // The same on any thread (used by the server list job on its own thread).
-    static HttpResult getOnThisThread(const QString& url, bool modListHeaders, int timeoutMs);
+    // The same on any thread (used by the server list job on its own thread); setting *cancel ends the request
+    // within 50 ms as a failed one.
+    static HttpResult getOnThisThread(const QString& url, bool modListHeaders, int timeoutMs,
+                                      const std::atomic<bool>* cancel = nullptr);
 
 private:
     int m_timeoutMs;

@@ -40,7 +40,8 @@ DirectoryClient::DirectoryClient(TServerInfo& model, QString& gameType, PrintFun
       m_clock(DirectoryClock::system()) {}
 
 DirectoryClient::~DirectoryClient() {
-    // Each job ends within its transfer timeout; its hand-over to this object is then dropped.
+    // Running jobs abort their request; their hand-over to this object is dropped.
+    m_cancelJobs->store(true);
     for (QThread* thread : m_jobs) {
         thread->wait();
         delete thread;
@@ -145,8 +146,8 @@ void DirectoryClient::DownLoadSrvList(const QString& Url) {
         m_print(TMessageType::mtNormal, QStringLiteral("开始请求服务器列表信息"));
     const int timeoutMs = m_serverListTimeoutMs;
     // The job thread only performs the GET; the text comes back through a queued call.
-    auto* job = QThread::create([this, sUrl, timeoutMs] {
-        HttpResult result = BlockingHttpGetter::getOnThisThread(sUrl, false, timeoutMs);
+    auto* job = QThread::create([this, sUrl, timeoutMs, cancel = m_cancelJobs] {
+        HttpResult result = BlockingHttpGetter::getOnThisThread(sUrl, false, timeoutMs, cancel.get());
         QThread* self = QThread::currentThread();
         QMetaObject::invokeMethod(
             this, [this, self, result = std::move(result)] { finishJob(self, result); }, Qt::QueuedConnection);

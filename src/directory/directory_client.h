@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -75,6 +76,7 @@ private:
     std::function<void(const QString&)> m_serverListHandler;
     int m_busyDepth = 0;
     std::vector<QThread*> m_jobs;
+    std::shared_ptr<std::atomic<bool>> m_cancelJobs = std::make_shared<std::atomic<bool>>(false);
     QStringList m_deferred;
     QStringList m_requestLog;
 };

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,11 @@
 #include "directory/http_getter.h"
 #include "directory/server_combobox.h"
 #include "directory/server_tree_view.h"
+
+// Readable QString values in GoogleTest messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace oru::directory::testing {
 

@@ -1,6 +1,8 @@
 // The server information model: conversion of the server list into entries, Clear, ResFolder and the counters.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "directory/server_info.h"
 
 namespace oru::directory {

@@ -50,7 +50,7 @@ protected:
     ServerSelectionHost host() {
         ServerSelectionHost h;
         h.print = [this](TMessageType t, const QString& s) { print(t, s); };
-        h.enableLoginButtons = [this](bool on) { buttons << on; };
+        h.enableLoginButtons = [this](bool on) { buttons.push_back(on); };
         h.atCheckVer = [this] { return atCheckVer; };
         h.loadDirectoryUrls = [this] { return urls; };
         h.reloadSettings = [this] { events << QStringLiteral("reloadSettings"); };
