@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <Qt>
 
+class QWidget;
+
 namespace oru::ui {
 
 class TuWebBrowser;
@@ -22,6 +24,11 @@ class TLoginExchange;
 class ISkinBindingTarget {
 public:
     virtual ~ISkinBindingTarget() = default;
+
+    // Called once after the skin is loaded and bound: the main window's widget (its skin controls are its children,
+    // each carrying its skin class name, see skin_class.h), then Open, which arms the start-up timer.
+    virtual void setMainWindow(QWidget* mainWindow) = 0;
+    virtual void Open() = 0;
 
     virtual void bindWebBrowser(TuWebBrowser* browser) = 0;
     virtual void bindCurProgressBar(TuCurProgressBar* bar) = 0;
