@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "common/base64.h"
 #include "config/password_codec.h"
 #include "core/profile_file.h"
 
@@ -14,6 +15,19 @@ namespace {
 
 const QString kSection = QStringLiteral("Client");
 const QString kEarlierSection = QStringLiteral("客户端");
+
+// The codec has no integrity check: text stored by another build decrypts to noise. Noise of any length almost
+// surely holds control characters or broken surrogate pairs, which no server information text contains.
+bool isPlausibleText(const QString& text) {
+    if (!QStringView(text).isValidUtf16())
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0xFFFE || u == 0xFFFF)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -66,8 +80,13 @@ void LoadServerInfoCache(const QString& path, LocalSettings* settings) {
             line.chop(1);
         lines << QString::fromLatin1(line);  // Base64 text
     }
-    const QString text = config::DecryptSettingsText(lines.join(u','));
-    if (!text.isEmpty())
+    const QString base64 = lines.join(u',');
+    bool ok = false;
+    common::Base64Decode(base64, &ok);
+    if (!ok)
+        return;
+    const QString text = config::DecryptSettingsText(base64);
+    if (!text.isEmpty() && isPlausibleText(text))
         settings->cachedServerInfo = text;
 }
 

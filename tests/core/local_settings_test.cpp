@@ -125,13 +125,18 @@ TEST_F(SettingsFileTest, CacheRoundTripAndUndecryptableCache) {
     oru::core::LoadServerInfoCache(cache, &read);
     EXPECT_EQ(read.cachedServerInfo, written.cachedServerInfo);
 
-    for (const QByteArray& damaged : {QByteArray("not base64 at all!\r\n"), QByteArray("AAAAAAAAAAAAAAAAAAAAAA==\r\n"),
-                                      QByteArray()}) {
+    // Text stored by a build with another settings password, damaged Base64, a text too short to carry anything.
+    QString longText;
+    for (int i = 0; i < 40; ++i)
+        longText += QStringLiteral("{\"name\":\"服务器%1\",\"state\":1},").arg(i);
+    const QString otherBuild = oru::config::BlowfishEncryptText(
+        longText, QStringLiteral("00000000-1111-2222-3333-444444444444-5555-6666-7777-888888888888"));
+    for (const QByteArray& damaged : {otherBuild.toLatin1() + "\r\n", QByteArray("not base64 at all!\r\n"),
+                                      QByteArray("QUJD\r\n"), QByteArray()}) {
         writeAll(cache, damaged);
         LocalSettings kept;
-        kept.cachedServerInfo = QStringLiteral("before");
         oru::core::LoadServerInfoCache(cache, &kept);
-        EXPECT_EQ(kept.cachedServerInfo, QStringLiteral("before")) << damaged.constData();
+        EXPECT_EQ(kept.cachedServerInfo, QString()) << damaged.constData();
     }
 }
 

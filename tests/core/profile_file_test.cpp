@@ -51,8 +51,8 @@ TEST(ProfileFile, WritingKeepsEveryOtherByte) {
          QStringLiteral("SID"), QStringLiteral("4"), "[A]\nx=1\r\n[Client]\r\nSID=4\r\n"},
         {"empty file", "", QStringLiteral("Client"), QStringLiteral("SID"), QStringLiteral("4"),
          "[Client]\r\nSID=4\r\n"},
-        {"bytes that are not text stay", QByteArray("\x81\xFF\x00junk\n[Client]\n", 11), QStringLiteral("Client"),
-         QStringLiteral("K"), QStringLiteral("v"), QByteArray("\x81\xFF\x00junk\n[Client]\r\nK=v\r\n", 17)},
+        {"bytes that are not text stay", QByteArray("\x81\xFF\x00junk\n[Client]\n", 17), QStringLiteral("Client"),
+         QStringLiteral("K"), QStringLiteral("v"), QByteArray("\x81\xFF\x00junk\n[Client]\nK=v\r\n", 22)},
     };
     for (const Case& c : cases) {
         ProfileFile file = ProfileFile::parse(c.before);

@@ -1,6 +1,8 @@
 // The start-up check sequence: its order and where it stops, observed through recording services.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "core/client_folder.h"
 #include "core/client_installer.h"
 #include "core/directory_service.h"
