@@ -24,17 +24,20 @@ constexpr uint8_t gfMul(uint8_t a, uint8_t b) {
     return r;
 }
 
-// The S-box from its definition: multiplicative inverse in GF(2^8) followed by the affine map.
+// The S-box from its definition: multiplicative inverse in GF(2^8) (through powers of the generator 3)
+// followed by the affine map.
 constexpr std::array<uint8_t, 256> makeSbox() {
+    std::array<uint8_t, 255> power{};
+    std::array<uint8_t, 256> logarithm{};
+    uint8_t p = 1;
+    for (int i = 0; i < 255; ++i) {
+        power[i] = p;
+        logarithm[p] = static_cast<uint8_t>(i);
+        p = static_cast<uint8_t>(p ^ xtime(p));
+    }
     std::array<uint8_t, 256> box{};
     for (int x = 0; x < 256; ++x) {
-        uint8_t inv = 0;
-        for (int y = 1; y < 256 && x != 0; ++y) {
-            if (gfMul(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1) {
-                inv = static_cast<uint8_t>(y);
-                break;
-            }
-        }
+        const uint8_t inv = x == 0 ? 0 : power[(255 - logarithm[x]) % 255];
         uint8_t s = inv;
         uint8_t r = inv;
         for (int k = 0; k < 4; ++k) {
