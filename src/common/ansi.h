@@ -10,6 +10,8 @@ namespace oru::common {
 // Returns false and keeps the previous one when iconv does not know the name.
 bool setAnsiCodePage(const QByteArray& name);
 QByteArray ansiCodePage();
+// Whether iconv can convert both ways between UTF-16 and the named code page.
+bool isKnownAnsiCodePage(const QByteArray& name);
 
 // Converts to the ANSI code page; characters it cannot encode become '?' and clear *ok.
 QByteArray toAnsi(const QString& text, bool* ok = nullptr);

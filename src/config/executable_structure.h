@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <span>
 
 namespace oru::config {
 
@@ -34,6 +35,17 @@ struct TExecutableStructure {
     QString sSdkAppId;
     QString sSdkAppKey;
     QString sSdkChannel;
+
+    // One field of the record: a length-prefixed ANSI text (capacity > 0) or a little-endian int32 (capacity 0).
+    struct Field {
+        const char* name;
+        int offset;
+        int capacity;  // bytes of text behind the length byte
+        QString TExecutableStructure::*text;
+        int32_t TExecutableStructure::*number;
+    };
+    // Every field in record order.
+    static std::span<const Field> fields();
 
     // Reads the plain record (texts from the ANSI code page; a length byte beyond its field is clamped).
     static TExecutableStructure fromBytes(const QByteArray& plain);

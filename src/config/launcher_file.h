@@ -1,8 +1,10 @@
 // Finding and reading the appended data of a launcher file: trailer, signature tail and configuration record.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "config/executable_structure.h"
 
@@ -14,7 +16,27 @@ struct Trailer {
     uint32_t Package32Size = 0;
     uint32_t Package64Size = 0;
     uint32_t Flag = 0;
+
+    static constexpr int kSize = 16;
+    static Trailer fromBytes(const QByteArray& bytes);  // 16 bytes, four little-endian words
+    QByteArray toBytes() const;
 };
+
+// The enciphered record: the plain record under the inner password, then under the outer password.
+constexpr int kEncryptedRecordSize = TExecutableStructure::kSize + 16;
+std::optional<QByteArray> EncryptRecord(const QByteArray& plain);
+std::optional<QByteArray> DecryptRecord(const QByteArray& cipher);
+
+// Where the appended blocks of a launcher file lie; false when a position falls outside the file.
+struct LauncherLayout {
+    int64_t fileSize = 0;
+    int64_t tailLength = 0;
+    Trailer trailer;
+    int64_t recordOffset = 0;
+    int64_t package32Offset = 0;
+    int64_t package64Offset = 0;
+};
+bool ReadLauncherLayout(const QString& path, LauncherLayout* layout);
 
 // Length of the signature tail behind the trailer (0 for unsigned files and non-PE images); cached per path.
 int64_t TrailerTailLength(const QString& path);

@@ -9,7 +9,13 @@
 
 namespace oru::config {
 
-// Raw byte operations; std::nullopt when the password is empty or the cipher fails.
+// The Blowfish key a password stands for: its UTF-16LE bytes, or their SHA-1 digest when longer than 56 bytes.
+QByteArray BlowfishDeriveKey(const QString& password);
+// The codec over a derived key and a given 8-byte IV, for fixed outputs in tests and tools.
+QByteArray BlowfishEncryptWithKey(const QByteArray& plain, const QByteArray& key, const QByteArray& iv);
+QByteArray BlowfishDecryptWithKey(const QByteArray& cipher, const QByteArray& key);
+
+// Raw byte operations (fresh random IV); std::nullopt when the password is empty or the cipher fails.
 std::optional<QByteArray> BlowfishEncryptRaw(const QByteArray& plain, const QString& password);
 std::optional<QByteArray> BlowfishDecryptRaw(const QByteArray& cipher, const QString& password);
 

@@ -1,0 +1,18 @@
+// Reads what a launcher file carries and describes it as JSON; extracts its blocks.
+#pragma once
+
+#include <QString>
+
+namespace oru::pack {
+
+struct InspectInput {
+    QString path;
+    QString skinOut;   // optional
+    QString pkg32Out;  // optional
+    QString pkg64Out;  // optional
+};
+
+// Returns the JSON description, or an empty text with *error when the file is not a launcher file.
+QString InspectLauncher(const InspectInput& input, QString* error);
+
+}  // namespace oru::pack
