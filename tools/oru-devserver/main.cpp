@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr char kDescription[] = R"(Local stand-ins for the operator's directory service and the login gates of its servers.
+constexpr char kDescription[] = R"(Local stand-ins for the operator's directory service and its servers' login gates.
 Listens on 127.0.0.1 only.
 
 Site folder (--folder DIR):
@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
             bool gatePortOk = false;
             const uint gatePortNumber = gatePort.toUInt(&gatePortOk);
             if (!gatePortOk || gatePortNumber == 0 || gatePortNumber > 65535) {
-                std::fprintf(stderr, "oru-devserver: server %s has no usable gate port\n", qPrintable(server->Srvname()));
+                std::fprintf(stderr, "oru-devserver: server %s has no usable gate port\n",
+                             qPrintable(server->Srvname()));
                 continue;
             }
             if (gatePorts.contains(gatePortNumber))
