@@ -262,7 +262,7 @@ bool SkinBuilder::applyProperty(QWidget* widget, const QByteArray& name, const S
         if (!v)
             return false;
         // No launcher window is larger than a screen; bounds keep hostile skins from allocating huge surfaces.
-        constexpr int kMaxExtent = 8192;
+        constexpr int kMaxExtent = 4096;
         v = std::clamp(*v, -kMaxExtent, kMaxExtent);
         QRect geometry = widget->geometry();
         if (name == "Left")
