@@ -11,6 +11,7 @@
 #include "config/executable_structure.h"
 #include "core/local_settings.h"
 #include "core/startup_check.h"
+#include "directory/server_tree_view.h"
 #include "ui/controls/iu_application.h"
 #include "ui/controls/skin_binding.h"
 
@@ -72,6 +73,7 @@ public:
 
     // Lifecycle and status.
     void setMainForm(QWidget* form) { m_mainForm = form; }
+    void setMainWindow(QWidget* mainWindow) { m_mainForm = mainWindow; }
     QWidget* MainForm() const { return m_mainForm; }
     // Called by the main window once the skin is bound: arms the start-up check and fills the saved account.
     void Open();
@@ -98,6 +100,13 @@ public:
     // Places a dialog over the centre of the main window.
     void CenterOverMainForm(QWidget* dialog) const;
     void setSettingDialog(ui::TFrmSetting* dialog);
+
+    // The splash window's one-second timer: running game processes (ids as decimal text) and the pending connect.
+    QStringList& runningProcesses() { return m_runningProcesses; }
+    bool processStillActive(const QString& handle);
+    void closeProcessHandle(const QString& handle);
+    bool takeConnectPending();
+    void ConnectServer(directory::IServerTreeView::NodeId node);
 
     // Local settings.
     QString SettingsFileName() const;
@@ -197,6 +206,7 @@ private:
     QPointer<QWidget> m_phoneBtn;
     QPointer<QWidget> m_loginExchange;
     QPointer<ui::TFrmSetting> m_settingDialog;
+    QStringList m_runningProcesses;
 };
 
 }  // namespace oru::core
