@@ -9,19 +9,15 @@ class NoGateLink : public directory::IGateConnector {
 public:
     bool isConnected() const override { return false; }
     bool isTryConnecting() const override { return false; }
-    QString address() const override { return m_address; }
-    int port() const override { return m_port; }
+    QString address() const override { return QString(); }
+    int port() const override { return 0; }
     void markConnecting() override {}
     void expectToken() override {}
     void close() override {}
-    void setAddress(const QString& address) override { m_address = address; }
-    void setPort(int port) override { m_port = port; }
+    void setAddress(const QString&) override {}
+    void setPort(int) override {}
     void setServerKey(const QByteArray&) override {}
     void open() override {}
-
-private:
-    QString m_address;
-    int m_port = 0;
 };
 
 }  // namespace oru::core
