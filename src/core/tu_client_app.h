@@ -11,6 +11,7 @@
 #include "config/executable_structure.h"
 #include "core/local_settings.h"
 #include "core/startup_check.h"
+#include "gatelink/gate_message_presenter.h"
 #include "ui/controls/iu_application.h"
 #include "ui/controls/skin_binding.h"
 
@@ -35,7 +36,10 @@ class IDirectoryService;
 class IGameLauncher;
 class ISelfUpdater;
 
-class TuClientApp : public QObject, public ui::IuApplication, public ui::ISkinBindingTarget {
+class TuClientApp : public QObject,
+                    public ui::IuApplication,
+                    public ui::ISkinBindingTarget,
+                    public gatelink::IGateMessagePresenter {
     Q_OBJECT
 public:
     struct Environment {
@@ -80,6 +84,8 @@ public:
     void PrintEx(const void* updateItem, const QString& message);
     PrintFunction printFunction();
     void EnableLoginButtons(bool enabled);
+    // The login gate's message boxes: modal, over the main window.
+    void showMessage(const QString& caption, const QString& text, Icon icon) override;
     void requestQuit();
 
     // Progress handlers of the update tools; a bar the skin lacks is skipped.
