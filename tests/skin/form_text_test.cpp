@@ -214,6 +214,7 @@ TEST(FormText, ErrorsNameTheirLine) {
         {"object F: TForm\n  object B: TButton\n  end\n  Left = 1\nend", 4,
          "properties must come before the child objects"},
         {"object F: TForm\n  C = <\n    thing\n  end>\nend", 3, "item expected"},
+        {"object F: TForm\n  C = <\n    item\n      inline = 1\n    end>\nend", 4, "'inline' cannot name a property"},
         {"object F: TForm [x]\nend", 1, "child position must be a 32-bit integer"},
         {"object F: TForm\n  = 1\nend", 2, "property name expected"},
         {"", 1, "object, inherited or inline expected"},
