@@ -30,7 +30,7 @@ void putWord(QByteArray& bytes, uint32_t value) {
 }
 
 // Reads exactly count bytes at pos; a position outside the file is a failed read.
-bool readAt(QFile& file, qint64 pos, qint64 count, QByteArray* out) {
+bool readAt(QIODevice& file, qint64 pos, qint64 count, QByteArray* out) {
     if (pos < 0 || count < 0 || pos > file.size() || count > file.size() - pos)
         return false;
     if (!file.seek(pos))
@@ -39,7 +39,9 @@ bool readAt(QFile& file, qint64 pos, qint64 count, QByteArray* out) {
     return out->size() == count;
 }
 
-int64_t computeTailLength(QFile& file) {
+}  // namespace
+
+int64_t ComputeTrailerTailLength(QIODevice& file) {
     QByteArray header;
     if (!readAt(file, 0, 2, &header) || header != "MZ")
         return 0;
@@ -64,8 +66,6 @@ int64_t computeTailLength(QFile& file) {
     }
     return 0;
 }
-
-}  // namespace
 
 Trailer Trailer::fromBytes(const QByteArray& bytes) {
     Trailer t;
@@ -100,7 +100,7 @@ int64_t TrailerTailLength(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;  // not cached: the read that follows fails on its own
-    const int64_t tail = computeTailLength(file);
+    const int64_t tail = ComputeTrailerTailLength(file);
     std::lock_guard lock(mutex);
     cache.insert(path, tail);
     return tail;
@@ -122,18 +122,15 @@ std::optional<QByteArray> DecryptRecord(const QByteArray& cipher) {
     return BlowfishDecryptRaw(*outer, settings.innerPassword);
 }
 
-bool ReadLauncherLayout(const QString& path, LauncherLayout* layout) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+bool ReadLauncherLayout(QIODevice& file, int64_t tailLength, LauncherLayout* layout) {
     LauncherLayout l;
     l.fileSize = file.size();
-    l.tailLength = TrailerTailLength(path);
+    l.tailLength = tailLength;
+    const int64_t trailerOffset = l.fileSize - l.tailLength - Trailer::kSize;
     QByteArray trailer;
-    if (!readAt(file, l.fileSize - l.tailLength - Trailer::kSize, Trailer::kSize, &trailer))
+    if (!readAt(file, trailerOffset, Trailer::kSize, &trailer))
         return false;
     l.trailer = Trailer::fromBytes(trailer);
-    const int64_t trailerOffset = l.fileSize - l.tailLength - Trailer::kSize;
     l.package64Offset = trailerOffset - l.trailer.Package64Size;
     l.package32Offset = l.package64Offset - l.trailer.Package32Size;
     l.recordOffset = l.package32Offset - kEncryptedRecordSize;
@@ -144,12 +141,16 @@ bool ReadLauncherLayout(const QString& path, LauncherLayout* layout) {
     return true;
 }
 
-bool LoadExeInfo(const QString& path, TExecutableStructure* record) {
-    LauncherLayout layout;
-    if (!ReadLauncherLayout(path, &layout))
-        return false;
+bool ReadLauncherLayout(const QString& path, LauncherLayout* layout) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return ReadLauncherLayout(file, TrailerTailLength(path), layout);
+}
+
+bool LoadExeInfo(QIODevice& file, int64_t tailLength, TExecutableStructure* record) {
+    LauncherLayout layout;
+    if (!ReadLauncherLayout(file, tailLength, &layout))
         return false;
     QByteArray cipher;
     if (!readAt(file, layout.recordOffset, kEncryptedRecordSize, &cipher))
@@ -160,6 +161,13 @@ bool LoadExeInfo(const QString& path, TExecutableStructure* record) {
     if (record)
         *record = TExecutableStructure::fromBytes(*plain);
     return true;
+}
+
+bool LoadExeInfo(const QString& path, TExecutableStructure* record) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return LoadExeInfo(file, TrailerTailLength(path), record);
 }
 
 QString ReadLauncherTitle(const QString& path, bool* ok) {

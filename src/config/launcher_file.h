@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,11 @@ struct LauncherLayout {
     int64_t package64Offset = 0;
 };
 bool ReadLauncherLayout(const QString& path, LauncherLayout* layout);
+
+// The same readers over an open device with a known tail length (no caching): for in-memory files and tools.
+int64_t ComputeTrailerTailLength(QIODevice& file);
+bool ReadLauncherLayout(QIODevice& file, int64_t tailLength, LauncherLayout* layout);
+bool LoadExeInfo(QIODevice& file, int64_t tailLength, TExecutableStructure* record);
 
 // Length of the signature tail behind the trailer (0 for unsigned files and non-PE images); cached per path.
 int64_t TrailerTailLength(const QString& path);

@@ -92,6 +92,10 @@ protected:
 TEST_F(LauncherFileTest, UnsignedFileHasTheTrailerAtTheEnd) {
     const QString path = write("unsigned.exe", launcher(peImage(), encryptedRecord(QStringLiteral("奥鲁")), {}, {}));
     EXPECT_EQ(TrailerTailLength(path), 0);
+    LauncherLayout layout;
+    ASSERT_TRUE(ReadLauncherLayout(path, &layout));
+    // With no packages the record ends right in front of the 16-byte trailer.
+    EXPECT_EQ(layout.recordOffset + kEncryptedRecordSize, layout.fileSize - 16);
     TExecutableStructure r;
     ASSERT_TRUE(LoadExeInfo(path, &r));
     EXPECT_EQ(r.sTitle, QStringLiteral("奥鲁"));

@@ -1,0 +1,18 @@
+// The gate link used until the login gate connection is wired in: never connected, opening does nothing.
+#pragma once
+
+#include "directory/gate_connector.h"
+
+namespace oru::core {
+
+class NoGateLink : public directory::IGateConnector {
+public:
+    bool isConnected() const override { return false; }
+    void close() override {}
+    void setAddress(const QString&) override {}
+    void setPort(int) override {}
+    void setServerKey(const QByteArray&) override {}
+    void open() override {}
+};
+
+}  // namespace oru::core

@@ -1,0 +1,61 @@
+// An initialisation file read and written like the Windows profile functions do: sections and keys compared without
+// case, every line that is not written kept byte for byte, text in the ANSI code page or, with a byte-order mark,
+// in UTF-16LE.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace oru::core {
+
+class ProfileFile {
+public:
+    enum class Encoding { Ansi, Utf16LE };
+
+    ProfileFile() = default;
+    // Never fails: bytes that are not a section or a key line are kept as they are.
+    static ProfileFile parse(const QByteArray& bytes);
+    // An empty file when path cannot be read.
+    static ProfileFile load(const QString& path);
+
+    // The value with surrounding blanks and one pair of matching quotes removed; nullopt when the key is absent.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    QString readString(const QString& section, const QString& key, const QString& fallback = QString()) const;
+    // A decimal (or 0x hexadecimal) integer; fallback when absent or not a number.
+    int readInteger(const QString& section, const QString& key, int fallback) const;
+    // Any integer other than 0 is true.
+    bool readBool(const QString& section, const QString& key, bool fallback) const;
+
+    // Replaces the value of the first such key, adds the key at the end of the first such section, or adds the
+    // section at the end of the file.
+    void writeString(const QString& section, const QString& key, const QString& text);
+    void writeInteger(const QString& section, const QString& key, int number);
+    void writeBool(const QString& section, const QString& key, bool flag);
+
+    Encoding encoding() const { return m_encoding; }
+    QByteArray toBytes() const;
+    // Writes to a temporary name and renames it into place.
+    bool save(const QString& path) const;
+
+private:
+    struct Line {
+        QByteArray raw;  // the line in the file's encoding, without its line end
+        QByteArray end;  // its line end as found ("\r\n", "\n" or nothing on the last line)
+    };
+    enum class Kind { Other, Section, Key };
+
+    QString decode(const QByteArray& raw) const;
+    QByteArray encode(const QString& text) const;
+    Kind classify(const Line& line, QString* name) const;
+    int findSection(const QString& section) const;
+    int findKey(int sectionLine, const QString& key) const;
+    QByteArray newLineEnd() const;
+
+    Encoding m_encoding = Encoding::Ansi;
+    bool m_bom = false;
+    QList<Line> m_lines;
+};
+
+}  // namespace oru::core

@@ -1,0 +1,194 @@
+// The requests to the directory service.
+#include "directory/directory_client.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QThread>
+#include <algorithm>
+#include <utility>
+#include <optional>
+
+#include "config/site_settings.h"
+#include "directory/blocking_http_getter.h"
+#include "directory/directory_signing.h"
+#include "directory/json_read.h"
+#include "directory/server_info.h"
+
+namespace oru::directory {
+
+// Marks a blocking flow; server list texts that arrive meanwhile wait until the outermost flow has ended.
+class DirectoryClient::BusyScope {
+public:
+    explicit BusyScope(DirectoryClient& client) : m_client(client) { ++m_client.m_busyDepth; }
+    ~BusyScope() {
+        if (--m_client.m_busyDepth == 0 && !m_client.m_deferred.isEmpty())
+            QMetaObject::invokeMethod(&m_client, [c = &m_client] { c->deliverDeferred(); }, Qt::QueuedConnection);
+    }
+
+private:
+    DirectoryClient& m_client;
+};
+
+DirectoryClient::DirectoryClient(TServerInfo& model, QString& gameType, PrintFunction print, QObject* parent)
+    : QObject(parent),
+      m_model(model),
+      m_gameType(gameType),
+      m_print(std::move(print)),
+      m_apiKey(oru::config::SiteSettings::current().directoryApiKey),
+      m_ownGetter(std::make_unique<BlockingHttpGetter>()),
+      m_getter(m_ownGetter.get()),
+      m_clock(DirectoryClock::system()) {}
+
+DirectoryClient::~DirectoryClient() {
+    // Running jobs abort their request; their hand-over to this object is dropped.
+    m_cancelJobs->store(true);
+    for (QThread* thread : m_jobs) {
+        thread->wait();
+        delete thread;
+    }
+}
+
+void DirectoryClient::setHttpGetter(IHttpGetter* getter) {
+    m_getter = getter ? getter : m_ownGetter.get();
+}
+
+HttpResult DirectoryClient::get(const QString& url) {
+    m_requestLog.append(url);
+    return m_getter->get(url, true);
+}
+
+bool DirectoryClient::RequestModListGateway(const QString& gatewayUrl) {
+    if (isBusy())
+        return false;
+    BusyScope busy(*this);
+    constexpr uint64_t kLimitMs = 360000;
+    constexpr uint64_t kGapMs = 10000;
+    const uint64_t start = m_clock.ticks();
+    // No previous attempt (or one that failed with -1) lets the next one start at once.
+    std::optional<uint64_t> last;
+    int attempts = 0;
+    const int32_t t = DirectoryTime(m_clock.localNow());
+    for (;;) {
+        uint64_t now = m_clock.ticks();
+        if (now - start > kLimitMs)
+            return false;
+        if (last && now - *last <= kGapMs) {
+            m_clock.sleep(static_cast<int>(kGapMs + 1 - (now - *last)));
+            continue;
+        }
+        last = now;
+        ++attempts;
+        const int r = FetchGatewayModLists(GatewayRequestUrl(gatewayUrl, m_apiKey, t));
+        if (r == 1)
+            return true;
+        if (attempts > 3)
+            return false;
+        if (r == -1)
+            last.reset();
+    }
+}
+
+int DirectoryClient::FetchGatewayModLists(const QString& requestUrl) {
+    const HttpResult answer = get(requestUrl);
+    if (!answer.ok)
+        return -1;
+    QJsonObject root;
+    if (!parseJsonObject(answer.body, &root) || !root.contains(QStringLiteral("data")))
+        return 0;
+    const QJsonValue data = root.value(QStringLiteral("data"));
+    if (!data.isArray())
+        return 0;
+    int result = 0;
+    for (const QJsonValue& element : data.toArray()) {
+        const QString url = element.toString();
+        result = FetchModList(SignDirectoryUrl(url, QString::fromLatin1(kModListPrefix), m_apiKey,
+                                               DirectoryTime(m_clock.localNow())));
+        if (result == 1)
+            break;
+    }
+    return result;
+}
+
+int DirectoryClient::FetchModList(const QString& signedUrl) {
+    const HttpResult answer = get(signedUrl);
+    if (!answer.ok)
+        return -1;
+    return ProcessModList(QString::fromUtf8(answer.body)) ? 1 : 0;
+}
+
+bool DirectoryClient::FetchBackupModList(const QString& url) {
+    if (isBusy())
+        return false;
+    BusyScope busy(*this);
+    const HttpResult answer = get(url);
+    if (!answer.ok)
+        return false;
+    ProcessModList(QString::fromUtf8(answer.body));
+    return true;
+}
+
+bool DirectoryClient::ProcessModList(const QString& body) {
+    m_model.Clear();
+    const bool result = m_model.LoadModInfoFromJSONString(body, m_gameType);
+    const QString serverListUrl = m_model.Modinfo().ServerLstUrl();
+    if (!serverListUrl.isEmpty())
+        DownLoadSrvList(serverListUrl);
+    return result;
+}
+
+void DirectoryClient::DownLoadSrvList(const QString& Url) {
+    if (Url.isEmpty())
+        return;
+    const QString sUrl = SignDirectoryUrl(Url, QString::fromLatin1(kServerListPrefix), m_apiKey,
+                                          DirectoryTime(m_clock.localNow()));
+    m_requestLog.append(sUrl);
+    if (m_print)
+        m_print(TMessageType::mtNormal, QStringLiteral("开始请求服务器列表信息"));
+    const int timeoutMs = m_serverListTimeoutMs;
+    // The job thread only performs the GET; the text comes back through a queued call.
+    auto* job = QThread::create([this, sUrl, timeoutMs, cancel = m_cancelJobs] {
+        HttpResult result = BlockingHttpGetter::getOnThisThread(sUrl, false, timeoutMs, cancel.get());
+        QThread* self = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            this, [this, self, result = std::move(result)] { finishJob(self, result); }, Qt::QueuedConnection);
+    });
+    m_jobs.push_back(job);
+    job->start();
+}
+
+void DirectoryClient::finishJob(QThread* thread, const HttpResult& result) {
+    const auto it = std::find(m_jobs.begin(), m_jobs.end(), thread);
+    if (it != m_jobs.end()) {
+        m_jobs.erase(it);
+        thread->wait();
+        delete thread;
+    }
+    if (!result.ok) {
+        emit serverListJobFinished(false);
+        return;
+    }
+    const QString text = QString::fromUtf8(result.body);
+    if (isBusy()) {
+        m_deferred.append(text);
+        return;
+    }
+    deliver(text);
+}
+
+void DirectoryClient::deliver(const QString& text) {
+    if (m_serverListHandler)
+        m_serverListHandler(text);
+    if (m_print)
+        m_print(TMessageType::mtNormal, QStringLiteral("服务器列表信息获取完毕"));
+    emit serverListJobFinished(true);
+}
+
+void DirectoryClient::deliverDeferred() {
+    if (isBusy())
+        return;
+    const QStringList texts = std::exchange(m_deferred, {});
+    for (const QString& text : texts)
+        deliver(text);
+}
+
+}  // namespace oru::directory

@@ -1,0 +1,84 @@
+// Single instance per title with real processes and the real platform classes.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/linux/linux_platform.h"
+
+namespace {
+
+class Probe {
+public:
+    Probe(const QString& title, const QString& runtime) {
+        m_process.setProgram(QStringLiteral(ORU_BIN_DIR "/oru_instance_probe"));
+        m_process.setArguments({title, runtime});
+        m_process.start();
+    }
+    ~Probe() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    // Waits until the probe printed `line` (bounded).
+    bool waitFor(const QByteArray& line, int ms = 10000) {
+        QDeadlineTimer deadline(ms);
+        while (!m_output.contains(line + '\n')) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                return m_output.contains(line + '\n');
+            m_process.waitForReadyRead(100);
+            m_output += m_process.readAllStandardOutput();
+        }
+        return true;
+    }
+    int exitCode(int ms = 10000) {
+        m_process.waitForFinished(ms);
+        m_output += m_process.readAllStandardOutput();
+        return m_process.state() == QProcess::NotRunning ? m_process.exitCode() : -1;
+    }
+    void kill() {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QByteArray output() const { return m_output; }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+TEST(SingleInstance, SecondStartOfATitleEndsAndEveryRunningLauncherIsActivated) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    auto first = std::make_unique<Probe>(QStringLiteral("甲服"), runtime.path());
+    ASSERT_TRUE(first->waitFor("ready"));
+    Probe other(QStringLiteral("乙服"), runtime.path());
+    ASSERT_TRUE(other.waitFor("ready")) << "another title starts beside it";
+
+    Probe second(QStringLiteral("甲服"), runtime.path());
+    EXPECT_EQ(second.exitCode(), 3);
+    EXPECT_FALSE(second.output().contains("ready"));
+    EXPECT_TRUE(first->waitFor("activated"));
+    EXPECT_TRUE(other.waitFor("activated")) << "launchers of every title come forward";
+
+    // A launcher that ended without cleaning up leaves its lock behind; the next start takes it over.
+    first->kill();
+    first.reset();
+    Probe third(QStringLiteral("甲服"), runtime.path());
+    EXPECT_TRUE(third.waitFor("ready"));
+}
+
+TEST(SingleInstance, LocksArePerTitleInProcess) {
+    QTemporaryDir runtime;
+    oru::platform::LinuxPlatform a(runtime.path());
+    oru::platform::LinuxPlatform b(runtime.path());
+    EXPECT_TRUE(a.acquireInstance(QStringLiteral("T/1")));
+    EXPECT_FALSE(b.acquireInstance(QStringLiteral("T/1")));
+    EXPECT_TRUE(b.acquireInstance(QStringLiteral("T/2")));
+    EXPECT_NE(a.lockFilePath(QStringLiteral("T/1")), a.lockFilePath(QStringLiteral("T/2")));
+}
+
+}  // namespace

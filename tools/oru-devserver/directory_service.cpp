@@ -1,0 +1,311 @@
+// oru-devserver's stand-in for the directory service.
+#include "directory_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <cstdlib>
+#include <memory>
+#include <sys/socket.h>
+
+#include "common/ansi.h"
+#include "common/hashing.h"
+#include "common/protected_text.h"
+#include "config/site_settings.h"
+#include "directory/directory_signing.h"
+#include "directory/mod_list_substitution.h"
+
+namespace oru::devserver {
+
+namespace {
+
+constexpr int kMaxHead = 16 * 1024;
+constexpr int kIdleMs = 10000;
+
+QByteArray reason(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
+    }
+}
+
+void writeAnswer(QTcpSocket* socket, int status, const QByteArray& body) {
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
+    out += "Content-Type: application/json; charset=utf-8\r\n";
+    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    out += body;
+    socket->write(out);
+    socket->disconnectFromHost();
+}
+
+// Closes with a TCP reset rather than an orderly shutdown.
+void resetConnection(QTcpSocket* socket) {
+    const qintptr fd = socket->socketDescriptor();
+    if (fd >= 0) {
+        struct linger lg {
+            1, 0
+        };
+        ::setsockopt(static_cast<int>(fd), SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+    }
+    socket->abort();
+}
+
+// A plain document name of the folder: no separators, no parent references.
+bool plainName(const QString& name) {
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QLatin1String(".."));
+}
+
+QString jsonString(const QString& text) {
+    QString s = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+    return s.mid(1, s.size() - 2);
+}
+
+}  // namespace
+
+QString RequestRecord::toLogLine() const {
+    return QStringLiteral("request {\"endpoint\":%1,\"target\":%2,\"signature\":%3,\"status\":%4,\"fault\":%5}")
+        .arg(jsonString(endpoint), jsonString(target), jsonString(signature), QString::number(status),
+             jsonString(fault));
+}
+
+DirectoryService::DirectoryService(SiteFolder folder, QString apiKey, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_apiKey(std::move(apiKey)) {
+    connect(&m_server, &QTcpServer::newConnection, this, &DirectoryService::onNewConnection);
+}
+
+bool DirectoryService::listen(quint16 port) {
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
+QString DirectoryService::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+QString DirectoryService::gatewayUrl() const {
+    return baseUrl() + QStringLiteral("/gsl/gateway");
+}
+
+QString DirectoryService::backupUrl(int which) const {
+    return baseUrl() + QStringLiteral("/backup%1/modlist.json").arg(which);
+}
+
+QString DirectoryService::expand(const QString& text) const {
+    QString out = text;
+    return out.replace(QLatin1String("{{base}}"), baseUrl());
+}
+
+QByteArray DirectoryService::servedModList(const QString& name) const {
+    QString text = expand(m_folder.document(name));
+    if (m_folder.options.encryptServerList) {
+        QJsonParseError error;
+        QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject()) {
+            QJsonObject root = doc.object();
+            QJsonObject custom = root.value(QStringLiteral("customData")).toObject();
+            custom.insert(QStringLiteral("isEncrypt"), 1);
+            root.insert(QStringLiteral("customData"), custom);
+            text = QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
+        }
+    }
+    if (m_folder.options.scrambleModList) {
+        QByteArray body;
+        if (oru::directory::ModListSubstitution::encodeScrambledBody(text, &body))
+            return body;
+    }
+    return text.toUtf8();
+}
+
+QByteArray DirectoryService::servedServerList(const QString& name) const {
+    const QString text = expand(m_folder.document(name));
+    if (!m_folder.options.encryptServerList)
+        return text.toUtf8();
+    const auto& settings = oru::config::SiteSettings::current();
+    return oru::common::EncodeProtectedText(text, oru::common::toAnsi(settings.envMarker),
+                                            oru::common::toAnsi(settings.envKey))
+        .toUtf8();
+}
+
+bool DirectoryService::timeAcceptable(const QString& timeText) const {
+    bool ok = false;
+    const qint64 t = timeText.toLongLong(&ok, 10);
+    if (!ok || timeText != QString::number(t))
+        return false;
+    const qint64 ours = oru::directory::DirectoryTime();
+    return std::llabs(ours - t) <= m_folder.options.timeWindowSeconds;
+}
+
+void DirectoryService::onNewConnection() {
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        idle->start(kIdleMs);
+        auto head = std::make_shared<QByteArray>();
+        auto done = std::make_shared<bool>(false);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, head, done] {
+            if (*done) {
+                socket->readAll();
+                return;
+            }
+            head->append(socket->readAll());
+            const qsizetype end = head->indexOf("\r\n\r\n");
+            if (end < 0) {
+                if (head->size() > kMaxHead) {
+                    *done = true;
+                    writeAnswer(socket, 431, "{}");
+                }
+                return;
+            }
+            *done = true;
+            handleRequest(socket, head->left(end));
+        });
+    }
+}
+
+void DirectoryService::handleRequest(QTcpSocket* socket, const QByteArray& head) {
+    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    RequestRecord record;
+    record.fault = QStringLiteral("none");
+    if (requestLine.size() != 3 || requestLine[0] != "GET") {
+        record.endpoint = QStringLiteral("unknown");
+        record.target = QString::fromLatin1(requestLine.value(1));
+        record.signature = QStringLiteral("none");
+        record.status = requestLine.size() == 3 ? 405 : 400;
+        writeAnswer(socket, record.status, "{}");
+        m_requests.append(record);
+        emit requestHandled(record);
+        return;
+    }
+    record.target = QString::fromLatin1(requestLine[1]);
+    Answer answer = route(record.target, &record.endpoint, &record.signature);
+
+    Fault& fault = m_folder.options.faults[record.endpoint];
+    bool reset = false;
+    int delayMs = 0;
+    if (fault.active()) {
+        record.fault = fault.toString();
+        if (fault.remaining > 0)
+            --fault.remaining;
+        switch (fault.kind) {
+            case Fault::Kind::Status500:
+                answer = {500, "{\"error\":\"injected\"}"};
+                break;
+            case Fault::Kind::Delay:
+                delayMs = fault.delayMs;
+                break;
+            case Fault::Kind::Garbage:
+                answer = {200, QByteArray("\x00\xff\xfe<html>not json", 19)};
+                break;
+            case Fault::Kind::Empty:
+                answer = {200, record.endpoint == QLatin1String("gateway") ? QByteArray("{\"data\":[]}") : QByteArray()};
+                break;
+            case Fault::Kind::Reset:
+                reset = true;
+                break;
+            case Fault::Kind::None:
+                break;
+        }
+    }
+    record.status = reset ? 0 : answer.status;
+    m_requests.append(record);
+    emit requestHandled(record);
+
+    if (reset) {
+        resetConnection(socket);
+        return;
+    }
+    if (delayMs > 0) {
+        QPointer<QTcpSocket> guarded(socket);
+        if (auto* idle = socket->findChild<QTimer*>())
+            idle->start(delayMs + kIdleMs);
+        QTimer::singleShot(delayMs, socket, [guarded, answer] {
+            if (guarded)
+                writeAnswer(guarded, answer.status, answer.body);
+        });
+        return;
+    }
+    writeAnswer(socket, answer.status, answer.body);
+}
+
+DirectoryService::Answer DirectoryService::route(const QString& target, QString* endpoint, QString* signature) const {
+    const qsizetype firstQuery = target.indexOf(u'?');
+    const QString path = QUrl::fromPercentEncoding((firstQuery < 0 ? target : target.left(firstQuery)).toUtf8());
+    // A signed URL whose own query was kept carries the signature after the last "?".
+    const qsizetype lastQuery = target.lastIndexOf(u'?');
+    const QUrlQuery query(lastQuery < 0 ? QString() : target.mid(lastQuery + 1));
+    const QString time = query.queryItemValue(QStringLiteral("time"));
+    const QString sign = query.queryItemValue(QStringLiteral("sign"));
+
+    static const QString kModPrefix = QString::fromLatin1(oru::directory::kModListPrefix) + u'/';
+    static const QString kSrvPrefix = QString::fromLatin1(oru::directory::kServerListPrefix) + u'/';
+    *signature = QStringLiteral("none");
+
+    if (path == QLatin1String("/gsl/gateway")) {
+        *endpoint = QStringLiteral("gateway");
+        const bool ok = query.queryItemValue(QStringLiteral("type")) == QLatin1String("getaway") &&
+                        timeAcceptable(time) &&
+                        sign == oru::common::MD5Hex(QStringLiteral("key=") + m_apiKey + QStringLiteral("&time=") + time);
+        *signature = ok ? QStringLiteral("ok") : QStringLiteral("bad");
+        if (!ok)
+            return {403, "{\"error\":\"signature\"}"};
+        QJsonArray data;
+        for (const QString& name : m_folder.options.gatewayModLists)
+            data.append(baseUrl() + kModPrefix + name);
+        return {200, QJsonDocument(QJsonObject{{QStringLiteral("data"), data}}).toJson(QJsonDocument::Compact)};
+    }
+
+    const bool isMod = path.startsWith(kModPrefix);
+    const bool isSrv = path.startsWith(kSrvPrefix);
+    if (isMod || isSrv) {
+        *endpoint = isMod ? QStringLiteral("modlist") : QStringLiteral("serverlist");
+        const QString prefix = QString::fromLatin1(isMod ? oru::directory::kModListPrefix
+                                                          : oru::directory::kServerListPrefix);
+        const QString data = oru::directory::DirectoryDataValue(QStringLiteral("http://127.0.0.1") + path, prefix);
+        const bool ok = timeAcceptable(time) &&
+                        sign == oru::common::MD5Hex(QStringLiteral("data=") + data + QStringLiteral("&key=") +
+                                                    m_apiKey + QStringLiteral("&time=") + time);
+        *signature = ok ? QStringLiteral("ok") : QStringLiteral("bad");
+        if (!ok)
+            return {403, "{\"error\":\"signature\"}"};
+        const QString name = path.mid((isMod ? kModPrefix : kSrvPrefix).size());
+        if (!plainName(name) || !m_folder.documents.contains(name))
+            return {404, "{\"error\":\"no such document\"}"};
+        return {200, isMod ? servedModList(name) : servedServerList(name)};
+    }
+
+    for (int which : {1, 2}) {
+        const QString prefix = QStringLiteral("/backup%1/").arg(which);
+        if (path.startsWith(prefix)) {
+            *endpoint = QStringLiteral("backup%1").arg(which);
+            const QString name = path.mid(prefix.size());
+            if (!plainName(name) || !m_folder.documents.contains(name))
+                return {404, "{\"error\":\"no such document\"}"};
+            return {200, servedModList(name)};
+        }
+    }
+    *endpoint = QStringLiteral("unknown");
+    return {404, "{\"error\":\"unknown path\"}"};
+}
+
+}  // namespace oru::devserver

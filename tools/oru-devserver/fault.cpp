@@ -1,0 +1,66 @@
+// A fault that oru-devserver injects into the answers of one endpoint.
+#include "fault.h"
+
+#include <QStringList>
+
+namespace oru::devserver {
+
+bool Fault::parse(const QString& text, Fault* fault) {
+    Fault f;
+    QString spec = text.trimmed();
+    const qsizetype star = spec.indexOf(u'*');
+    if (star >= 0) {
+        bool ok = false;
+        f.remaining = spec.mid(star + 1).toInt(&ok);
+        if (!ok || f.remaining < 0)
+            return false;
+        spec = spec.left(star);
+    }
+    if (spec.isEmpty() || spec == QLatin1String("none")) {
+        f.kind = Kind::None;
+    } else if (spec == QLatin1String("500")) {
+        f.kind = Kind::Status500;
+    } else if (spec.startsWith(QLatin1String("delay:"))) {
+        bool ok = false;
+        f.delayMs = spec.mid(6).toInt(&ok);
+        if (!ok || f.delayMs < 0 || f.delayMs > 600000)
+            return false;
+        f.kind = Kind::Delay;
+    } else if (spec == QLatin1String("garbage")) {
+        f.kind = Kind::Garbage;
+    } else if (spec == QLatin1String("empty")) {
+        f.kind = Kind::Empty;
+    } else if (spec == QLatin1String("reset")) {
+        f.kind = Kind::Reset;
+    } else {
+        return false;
+    }
+    *fault = f;
+    return true;
+}
+
+QString Fault::toString() const {
+    QString s;
+    switch (kind) {
+        case Kind::None:
+            return QStringLiteral("none");
+        case Kind::Status500:
+            s = QStringLiteral("500");
+            break;
+        case Kind::Delay:
+            s = QStringLiteral("delay:%1").arg(delayMs);
+            break;
+        case Kind::Garbage:
+            s = QStringLiteral("garbage");
+            break;
+        case Kind::Empty:
+            s = QStringLiteral("empty");
+            break;
+        case Kind::Reset:
+            s = QStringLiteral("reset");
+            break;
+    }
+    return remaining >= 0 ? s + QStringLiteral("*%1").arg(remaining) : s;
+}
+
+}  // namespace oru::devserver

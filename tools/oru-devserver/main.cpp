@@ -1,0 +1,195 @@
+// oru-devserver: local stand-ins for the operator's services, driven by a site folder, on 127.0.0.1 only.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "common/ansi.h"
+#include "config/site_settings.h"
+#include "directory/srvlist.h"
+#include "directory_service.h"
+#include "site_folder.h"
+
+namespace {
+
+constexpr char kDescription[] = R"(Local stand-ins for the operator's directory service (and, when built in, the login gates).
+Listens on 127.0.0.1 only.
+
+Site folder (--folder DIR):
+  modlist.json     the mod list document. "{{base}}" anywhere in it becomes http://127.0.0.1:PORT, so its
+                   modData[0].srvlist can read "{{base}}/gsl/auth/server_list_auth/serverlist.json".
+  serverlist.json  the server list document ("{{base}}" is filled in the same way).
+  *.json           further documents, served by name under the paths below.
+  options.ini      optional:
+                     [directory]
+                     encrypt_server_list=false  serve server lists protected (marker + XXTEA, Base64) and set
+                                                customData.isEncrypt=1 in every served mod list
+                     scramble_mod_list=false    serve mod lists through the substitution table
+                     time_window=600            seconds a request's time may differ from ours
+                     gateway_mod_lists=modlist.json   the documents the gateway's "data" names (comma list)
+                     [faults]
+                     gateway=none   modlist=none   serverlist=none   backup1=none   backup2=none
+  oru-launcher.conf optional site settings (the directory api_key and the [env] marker and key are used);
+                   $ORU_LAUNCHER_CONF overrides it as in the launcher.
+
+Faults: none | 500 | delay:MS | garbage | empty | reset, optionally followed by *COUNT (only the next COUNT
+requests), e.g. gateway=500*2. "empty" answers the gateway with {"data":[]} and other endpoints with an empty body;
+"reset" closes the connection with a TCP reset.
+
+Paths:
+  /gsl/gateway?time=T&sign=S&type=getaway          checks time, sign and type; answers {"data":[mod list URLs]}
+  /gsl/auth/mod_list_auth/NAME?time=T&sign=S       signed mod list
+  /gsl/auth/server_list_auth/NAME?time=T&sign=S    signed server list
+  /backup1/NAME, /backup2/NAME                     unsigned mod list (the record's backup URLs)
+A request whose signature fails is answered 403.
+
+Output (stdout, one line each, flushed):
+  directory http://127.0.0.1:PORT
+  gateway http://127.0.0.1:PORT/gsl/gateway
+  backup1 http://127.0.0.1:PORT/backup1/modlist.json
+  backup2 http://127.0.0.1:PORT/backup2/modlist.json
+  ready
+  request {"endpoint":"gateway","target":"/gsl/gateway?...","signature":"ok","status":200,"fault":"none"}
+Stops on SIGTERM or SIGINT, or after --lifetime seconds.)";
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void printLine(const QString& line, QFile* log) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+    if (log && log->isOpen()) {
+        log->write(bytes);
+        log->flush();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("oru-devserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    parser.addHelpOption();
+    const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("The site folder."),
+                                          QStringLiteral("DIR"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Directory port on 127.0.0.1 (0 or absent: a free one)."),
+                                        QStringLiteral("PORT"), QStringLiteral("0"));
+    const QCommandLineOption faultOption(QStringLiteral("fault"),
+                                         QStringLiteral("ENDPOINT=FAULT, overrides options.ini; repeatable."),
+                                         QStringLiteral("SPEC"));
+    const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Also append the output lines to FILE."),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption lifetimeOption(QStringLiteral("lifetime"),
+                                            QStringLiteral("Stop after SECONDS (default: run until signalled)."),
+                                            QStringLiteral("SECONDS"));
+    parser.addOptions({folderOption, portOption, faultOption, logOption, lifetimeOption});
+    parser.process(app);
+
+    if (!parser.isSet(folderOption)) {
+        std::fprintf(stderr, "oru-devserver: --folder DIR is required (see --help)\n");
+        return 2;
+    }
+    const QString folderPath = parser.value(folderOption);
+    oru::config::SiteSettings::install(oru::config::SiteSettings::load(folderPath));
+    oru::common::setAnsiCodePage(oru::config::SiteSettings::current().ansiCodepage.toLatin1());
+
+    oru::devserver::SiteFolder folder;
+    QString error;
+    if (!oru::devserver::SiteFolder::load(folderPath, &folder, &error)) {
+        std::fprintf(stderr, "oru-devserver: %s\n", qPrintable(error));
+        return 1;
+    }
+    for (const QString& spec : parser.values(faultOption)) {
+        const qsizetype eq = spec.indexOf(u'=');
+        oru::devserver::Fault fault;
+        if (eq <= 0 || !oru::devserver::kEndpoints.contains(spec.left(eq)) ||
+            !oru::devserver::Fault::parse(spec.mid(eq + 1), &fault)) {
+            std::fprintf(stderr, "oru-devserver: --fault %s is not understood (see --help)\n", qPrintable(spec));
+            return 2;
+        }
+        folder.options.faults.insert(spec.left(eq), fault);
+    }
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "oru-devserver: --port must be 0..65535\n");
+        return 2;
+    }
+
+    QFile log;
+    if (parser.isSet(logOption)) {
+        log.setFileName(parser.value(logOption));
+        if (!log.open(QIODevice::Append | QIODevice::Text)) {
+            std::fprintf(stderr, "oru-devserver: cannot open log %s\n", qPrintable(log.fileName()));
+            return 1;
+        }
+    }
+
+    // Stop cleanly on SIGTERM and SIGINT through a self-pipe.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return 1;
+    QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+
+    if (parser.isSet(lifetimeOption)) {
+        bool ok = false;
+        const double seconds = parser.value(lifetimeOption).toDouble(&ok);
+        if (!ok || seconds <= 0 || seconds > 7 * 24 * 3600) {
+            std::fprintf(stderr, "oru-devserver: --lifetime must be a positive number of seconds\n");
+            return 2;
+        }
+        QTimer::singleShot(static_cast<int>(seconds * 1000), &app, [] { QCoreApplication::quit(); });
+    }
+
+    const QString apiKey = oru::config::SiteSettings::current().directoryApiKey;
+    oru::devserver::DirectoryService directory(folder, apiKey);
+    if (!directory.listen(static_cast<quint16>(port))) {
+        std::fprintf(stderr, "oru-devserver: cannot listen on 127.0.0.1:%u: %s\n", port,
+                     qPrintable(directory.lastError()));
+        return 1;
+    }
+    QObject::connect(&directory, &oru::devserver::DirectoryService::requestHandled, &app,
+                     [&log](const oru::devserver::RequestRecord& record) { printLine(record.toLogLine(), &log); });
+    printLine(QStringLiteral("directory ") + directory.baseUrl(), &log);
+    printLine(QStringLiteral("gateway ") + directory.gatewayUrl(), &log);
+    printLine(QStringLiteral("backup1 ") + directory.backupUrl(1), &log);
+    printLine(QStringLiteral("backup2 ") + directory.backupUrl(2), &log);
+
+    // The server list as the launcher will read it; the login gates serve its servers on 127.0.0.1.
+    oru::directory::TSrvlist servers;
+    servers.InitServerLst(folder.document(QStringLiteral("serverlist.json")).replace(QLatin1String("{{base}}"),
+                                                                                      directory.baseUrl()));
+    for (int g = 0; g < servers.Count(); ++g) {
+        const oru::directory::TServerGroupItem* group = servers.Items(g);
+        for (int i = 0; i < group->Count(); ++i) {
+            const oru::directory::TServerItem_JSON* server = group->Items(i);
+            if (server->Host() != QLatin1String("127.0.0.1"))
+                continue;
+            const QString gatePort = server->portxy().isEmpty() ? server->Port() : server->portxy();
+            printLine(QStringLiteral("server 127.0.0.1:%1 %2").arg(gatePort, server->Srvname()), &log);
+            // Login gate hook: the gate for this server listens on 127.0.0.1:gatePort from here.
+        }
+    }
+
+    printLine(QStringLiteral("ready"), &log);
+    const int rc = app.exec();
+    printLine(QStringLiteral("stopped"), &log);
+    return rc;
+}

@@ -1,0 +1,39 @@
+// The folder that configures oru-devserver's directory: a mod list, a server list and an options file.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "fault.h"
+
+namespace oru::devserver {
+
+// The endpoints faults can be set for.
+inline const QStringList kEndpoints = {QStringLiteral("gateway"), QStringLiteral("modlist"),
+                                       QStringLiteral("serverlist"), QStringLiteral("backup1"),
+                                       QStringLiteral("backup2")};
+
+struct DirectoryOptions {
+    bool encryptServerList = false;  // serve the server list protected and mark the mod list isEncrypt
+    bool scrambleModList = false;    // serve mod lists through the substitution table
+    int timeWindowSeconds = 600;     // how far a request's time may be from ours
+    QStringList gatewayModLists = {QStringLiteral("modlist.json")};  // the files the gateway's "data" names
+    QMap<QString, Fault> faults;                                     // by endpoint
+};
+
+class SiteFolder {
+public:
+    // Reads DIR/modlist.json, DIR/serverlist.json (both required) and DIR/options.ini (optional).
+    static bool load(const QString& dir, SiteFolder* folder, QString* error);
+
+    // The text of a document file of the folder (a plain name, no path), empty when there is none.
+    QString document(const QString& name) const;
+
+    QString dir;
+    DirectoryOptions options;
+    // Every file name of the folder that ends in ".json", with its text.
+    QMap<QString, QString> documents;
+};
+
+}  // namespace oru::devserver
