@@ -12,13 +12,15 @@
 
 #include "common/ansi.h"
 #include "config/site_settings.h"
+#include "devgate/dev_gate.h"
+#include "devgate/gate_script.h"
 #include "directory/srvlist.h"
 #include "directory_service.h"
 #include "site_folder.h"
 
 namespace {
 
-constexpr char kDescription[] = R"(Local stand-ins for the operator's directory service (and, when built in, the login gates).
+constexpr char kDescription[] = R"(Local stand-ins for the operator's directory service and its servers' login gates.
 Listens on 127.0.0.1 only.
 
 Site folder (--folder DIR):
@@ -35,7 +37,8 @@ Site folder (--folder DIR):
                      gateway_mod_lists=modlist.json   the documents the gateway's "data" names (comma list)
                      [faults]
                      gateway=none   modlist=none   serverlist=none   backup1=none   backup2=none
-  oru-launcher.conf optional site settings (the directory api_key and the [env] marker and key are used);
+  oru-launcher.conf optional site settings (the directory api_key, the [env] marker and key, and the [gate]
+                   alphabet and passwords are used);
                    $ORU_LAUNCHER_CONF overrides it as in the launcher.
 
 Faults: none | 500 | delay:MS | garbage | empty | reset, optionally followed by *COUNT (only the next COUNT
@@ -56,6 +59,10 @@ Output (stdout, one line each, flushed):
   backup2 http://127.0.0.1:PORT/backup2/modlist.json
   ready
   request {"endpoint":"gateway","target":"/gsl/gateway?...","signature":"ok","status":200,"fault":"none"}
+  server 127.0.0.1:PORT NAME             a server of serverlist.json whose host is 127.0.0.1
+  gate 127.0.0.1:PORT listening          its login gate (one per port)
+  gate 127.0.0.1:PORT handshake ok (packet N)      the launcher answered the token correctly
+  gate 127.0.0.1:PORT handshake failed: WHY
 Stops on SIGTERM or SIGINT, or after --lifetime seconds.)";
 
 int g_signalPipe[2] = {-1, -1};
@@ -82,7 +89,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("oru-devserver"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    parser.setApplicationDescription(QString::fromUtf8(kDescription) + QStringLiteral("\n\nLogin gates:\n") +
+                                     oru::devgate::GateScriptHelp());
     parser.addHelpOption();
     const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("The site folder."),
                                           QStringLiteral("DIR"));
@@ -173,6 +181,12 @@ int main(int argc, char** argv) {
     printLine(QStringLiteral("backup2 ") + directory.backupUrl(2), &log);
 
     // The server list as the launcher will read it; the login gates serve its servers on 127.0.0.1.
+    oru::devgate::DevGateOptions gateOptions;
+    gateOptions.folder = folderPath;
+    gateOptions.log = [&log](const QString& line) { printLine(line, &log); };
+    oru::devgate::DevGate gates(gateOptions);
+    QList<quint16> gatePorts;
+
     oru::directory::TSrvlist servers;
     servers.InitServerLst(folder.document(QStringLiteral("serverlist.json")).replace(QLatin1String("{{base}}"),
                                                                                       directory.baseUrl()));
@@ -184,7 +198,19 @@ int main(int argc, char** argv) {
                 continue;
             const QString gatePort = server->portxy().isEmpty() ? server->Port() : server->portxy();
             printLine(QStringLiteral("server 127.0.0.1:%1 %2").arg(gatePort, server->Srvname()), &log);
-            // Login gate hook: the gate for this server listens on 127.0.0.1:gatePort from here.
+            bool gatePortOk = false;
+            const uint gatePortNumber = gatePort.toUInt(&gatePortOk);
+            if (!gatePortOk || gatePortNumber == 0 || gatePortNumber > 65535) {
+                std::fprintf(stderr, "oru-devserver: server %s has no usable gate port\n",
+                             qPrintable(server->Srvname()));
+                continue;
+            }
+            if (gatePorts.contains(gatePortNumber))
+                continue;
+            gatePorts.append(static_cast<quint16>(gatePortNumber));
+            // A port that is taken leaves that server without a gate; the directory still serves.
+            if (gates.listen(static_cast<quint16>(gatePortNumber), &error) == 0)
+                std::fprintf(stderr, "oru-devserver: %s\n", qPrintable(error));
         }
     }
 

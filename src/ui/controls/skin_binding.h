@@ -2,9 +2,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QWidget>
 #include <Qt>
-
-class QWidget;
 
 namespace oru::ui {
 

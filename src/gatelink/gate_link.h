@@ -1,0 +1,122 @@
+// The launcher's TCP link to the selected server's login gate: connection events, token handshake, packet dispatch.
+#pragma once
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "common/message_type.h"
+#include "directory/gate_connector.h"
+#include "gatelink/default_message.h"
+#include "gatelink/message_coder.h"
+
+class QTcpSocket;
+
+namespace oru::gatelink {
+
+class IGateAccountDialogs;
+class IGateMessagePresenter;
+
+class GateLink : public QObject, public directory::IGateConnector {
+    Q_OBJECT
+
+public:
+    // The receive buffer never holds more than this; see capBuffer().
+    static constexpr qsizetype kBufferCap = 64 * 1024;
+    // Windows gives up a connection attempt after about 21 seconds and reports 10060; so do we.
+    static constexpr int kDefaultConnectTimeoutMs = 21000;
+
+    // Socket error codes the handlers tell apart (Windows Sockets numbering).
+    static constexpr int kErrorNotSocket = 10038;
+    static constexpr int kErrorTimedOut = 10060;
+    static constexpr int kErrorRefused = 10061;
+
+    explicit GateLink(QObject* parent = nullptr);
+    ~GateLink() override;
+
+    void setPrint(PrintFunction print) { m_print = std::move(print); }
+    void setEnableLoginButtons(std::function<void(bool)> enable) { m_enableLoginButtons = std::move(enable); }
+    void setMessagePresenter(IGateMessagePresenter* presenter) { m_presenter = presenter; }
+    void setAccountDialogs(IGateAccountDialogs* dialogs) { m_dialogs = dialogs; }
+    void setConnectTimeout(int milliseconds) { m_connectTimeoutMs = milliseconds; }
+    // The account name of the last account request, quoted by the "name taken" box.
+    void setNewAccount(const QString& account) { FNewAccount = account; }
+
+    // directory::IGateConnector
+    bool isConnected() const override { return FConnected; }
+    bool isTryConnecting() const override { return FTryConnecting; }
+    QString address() const override { return m_address; }
+    int port() const override { return m_port; }
+    void markConnecting() override;
+    void expectToken() override { FNeedTokenID = true; }
+    void close() override;
+    void setAddress(const QString& address) override { m_address = address; }
+    void setPort(int port) override { m_port = port; }
+    void setServerKey(const QByteArray& key) override;
+    void open() override;
+
+    bool needTokenID() const { return FNeedTokenID; }
+    const QByteArray& bufferStr() const { return FBufferStr; }
+    uint8_t code() const { return FCode; }
+    // The socket is connected, so packets can be sent.
+    bool isActive() const;
+    const TMessageCoder& messageCoder() const { return GateMessageCoder; }
+
+    // Deciphers the key with the settings codec; a non-empty result becomes the coder's password.
+    void SetServerKey(const QString& key);
+    TDefaultMessage DecodeGateMessage(QByteArrayView text) const;
+    // Sends "#" + FCode + payload + "!" and advances FCode, only while the socket is connected.
+    void SendPacket(const QByteArray& payload);
+    // The answer to an encoded token, or nothing when the token cannot be decoded or deciphered.
+    std::optional<QByteArray> AnswerGateToken(const QByteArray& encodedToken) const;
+    void HandleGateMessage(const QByteArray& content);
+
+    // Socket event handlers.
+    void GateConnected();
+    void GateDisconnected();
+    // Clears errorCode so the socket reports nothing further.
+    void GateError(int& errorCode);
+    void GateRead();
+    // The packet half of GateRead for data already received: append, dispatch every complete packet, cap.
+    void AppendReceived(const QByteArray& data);
+
+    // The Windows Sockets code a socket error stands for; 0 for errors the disconnect handler covers.
+    static int ErrorCodeFor(QAbstractSocket::SocketError error);
+
+private:
+    void print(TMessageType type, const QString& text) const;
+    void enableLoginButtons(bool enable) const;
+    void showMessage(const QString& text, bool errorIcon) const;
+    void onSocketError(QAbstractSocket::SocketError error);
+    void reportError(int code);
+    void capBuffer();
+
+    QTcpSocket* FClientSocket;
+    TMessageCoder GateMessageCoder;
+    bool FConnected = false;
+    bool FTryConnecting = false;
+    bool FNeedTokenID = true;
+    QByteArray FBufferStr;
+    QString FNewAccount;
+    uint8_t FCode = 0;
+
+    QString m_address;
+    int m_port = 0;
+    QTimer m_connectTimer;
+    int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
+    bool m_dispatching = false;
+    qsizetype m_consumed = 0;  // bytes of FBufferStr the running dispatch loop has taken
+    int m_openSerial = 0;
+
+    PrintFunction m_print;
+    std::function<void(bool)> m_enableLoginButtons;
+    IGateMessagePresenter* m_presenter = nullptr;
+    IGateAccountDialogs* m_dialogs = nullptr;
+};
+
+}  // namespace oru::gatelink

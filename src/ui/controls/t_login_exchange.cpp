@@ -1,0 +1,18 @@
+// The click action of TLoginExchange: the check flips first, then the controller switches the login mode.
+#include "ui/controls/t_login_exchange.h"
+
+#include "ui/controls/iu_application.h"
+
+namespace oru::ui {
+
+void TLoginExchange::Click() {
+    setCheck(!Check());
+    if (IuApplication* app = application()) {
+        try {
+            app->SetLoginPasswd();
+        } catch (...) {
+        }
+    }
+}
+
+}  // namespace oru::ui

@@ -1,0 +1,14 @@
+// The overall progress bar.
+#pragma once
+
+#include "ui/controls/tu_progress_bar.h"
+
+namespace oru::ui {
+
+class TuAllProgressBar : public TuProgressBar {
+    Q_OBJECT
+public:
+    using TuProgressBar::TuProgressBar;
+};
+
+}  // namespace oru::ui

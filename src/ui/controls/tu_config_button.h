@@ -1,0 +1,17 @@
+// The button that opens the settings dialog.
+#pragma once
+
+#include "ui/controls/tu_image_button.h"
+
+namespace oru::ui {
+
+class TuConfigButton : public TuImageButton {
+    Q_OBJECT
+public:
+    using TuImageButton::TuImageButton;
+
+protected:
+    void Click() override;
+};
+
+}  // namespace oru::ui

@@ -1,0 +1,53 @@
+// The skin's picture: still or animated (GIF), moves its window when dragged; the splash window can draw it.
+#pragma once
+
+#include <QWidget>
+
+#include "ui/controls/control_picture.h"
+
+class QMovie;
+class QBuffer;
+
+namespace oru::ui {
+
+class WindowDragger;
+
+class TuImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TuImage(QWidget* parent = nullptr);
+    ~TuImage() override;
+
+    void setPicture(const ControlPicture& picture);
+    const ControlPicture& picture() const { return m_picture; }
+    bool isAnimated() const { return m_movie != nullptr; }
+    // Starts the animation of a GIF picture (done once the skin has been read).
+    void startAnimation();
+
+    int Tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    void setStretch(bool on) { m_stretch = on; update(); }
+    void setCenter(bool on) { m_center = on; update(); }
+    void setProportional(bool on) { m_proportional = on; update(); }
+
+    // The frame shown now (the current frame of an animation).
+    QImage currentImage() const;
+    WindowDragger* dragger() const { return m_dragger; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect targetRect(const QSize& imageSize) const;
+
+    ControlPicture m_picture;
+    QBuffer* m_movieData = nullptr;
+    QMovie* m_movie = nullptr;
+    WindowDragger* m_dragger;
+    int m_tag = 0;
+    bool m_stretch = false;
+    bool m_center = false;
+    bool m_proportional = false;
+};
+
+}  // namespace oru::ui

@@ -1,0 +1,20 @@
+// The skin's static text: transparent, fixed size, moves its window when dragged.
+#pragma once
+
+#include <QLabel>
+
+namespace oru::ui {
+
+class WindowDragger;
+
+class TuLable : public QLabel {
+    Q_OBJECT
+public:
+    explicit TuLable(QWidget* parent = nullptr);
+    WindowDragger* dragger() const { return m_dragger; }
+
+private:
+    WindowDragger* m_dragger;
+};
+
+}  // namespace oru::ui

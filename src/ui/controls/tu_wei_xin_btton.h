@@ -1,0 +1,17 @@
+// The WeChat scan-login button.
+#pragma once
+
+#include "ui/controls/tu_image_button.h"
+
+namespace oru::ui {
+
+class TuWeiXinBtton : public TuImageButton {
+    Q_OBJECT
+public:
+    using TuImageButton::TuImageButton;
+
+protected:
+    void Click() override;
+};
+
+}  // namespace oru::ui
