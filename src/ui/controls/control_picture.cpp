@@ -6,8 +6,14 @@
 
 namespace oru::ui {
 
-ControlPicture ControlPicture::fromFileBytes(const QByteArray& fileBytes) {
-    ControlPicture picture;
+namespace {
+
+const QByteArray& emptyBytes() {
+    static const QByteArray empty;
+    return empty;
+}
+
+QImage decode(const QByteArray& fileBytes, QByteArray* format) {
     QBuffer buffer;
     buffer.setData(fileBytes);
     buffer.open(QIODevice::ReadOnly);
@@ -16,11 +22,42 @@ ControlPicture ControlPicture::fromFileBytes(const QByteArray& fileBytes) {
     // Bounds the decoder's allocation for hostile sizes.
     QImageReader::setAllocationLimit(256);
     QImage image = reader.read();
+    if (format)
+        *format = reader.format().toLower();
     if (image.isNull())
-        return picture;
-    picture.m_bytes = fileBytes;
-    picture.m_format = reader.format().toLower();
-    picture.m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return image;
+    return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
+
+ControlPicture ControlPicture::fromFileBytes(const QByteArray& fileBytes) {
+    ControlPicture picture;
+    auto data = std::make_shared<Data>();
+    {
+        QBuffer buffer;
+        buffer.setData(fileBytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setDecideFormatFromContent(true);
+        QImageReader::setAllocationLimit(256);
+        if (!reader.canRead())
+            return picture;
+        data->format = reader.format().toLower();
+        data->size = reader.size();
+    }
+    // A size the header gives within the allocation bound lets the pixels wait; otherwise decode now.
+    const QSize& size = data->size;
+    const bool headerSize = size.isValid() && !size.isEmpty() && qint64(size.width()) * size.height() * 4 <= 256LL << 20;
+    if (!headerSize) {
+        data->image = decode(fileBytes, nullptr);
+        if (data->image.isNull())
+            return picture;
+        data->size = data->image.size();
+        data->decoded = true;
+    }
+    data->bytes = fileBytes;
+    picture.m_data = std::move(data);
     return picture;
 }
 
@@ -28,12 +65,35 @@ ControlPicture ControlPicture::fromImage(const QImage& image) {
     ControlPicture picture;
     if (image.isNull())
         return picture;
-    QBuffer buffer(&picture.m_bytes);
+    auto data = std::make_shared<Data>();
+    QBuffer buffer(&data->bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    picture.m_format = "png";
-    picture.m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    data->format = "png";
+    data->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    data->size = data->image.size();
+    data->decoded = true;
+    picture.m_data = std::move(data);
     return picture;
+}
+
+const QImage& ControlPicture::image() const {
+    static const QImage none;
+    if (!m_data)
+        return none;
+    if (!m_data->decoded) {
+        m_data->image = decode(m_data->bytes, nullptr);
+        m_data->decoded = true;
+    }
+    return m_data->image;
+}
+
+const QByteArray& ControlPicture::fileBytes() const {
+    return m_data ? m_data->bytes : emptyBytes();
+}
+
+const QByteArray& ControlPicture::format() const {
+    return m_data ? m_data->format : emptyBytes();
 }
 
 }  // namespace oru::ui

@@ -4,29 +4,38 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
+#include <memory>
 
 namespace oru::ui {
 
 class ControlPicture {
 public:
     ControlPicture() = default;
-    // Decodes `fileBytes` (PNG, BMP, JPEG, GIF, ICO ... recognised by their content); an undecodable graphic gives
-    // an empty picture.
+    // Recognises `fileBytes` (PNG, BMP, JPEG, GIF, ICO ... by their content); an unrecognised graphic gives an empty
+    // picture. Where the format's header gives the size, the pixels are decoded on the first image() call, so a
+    // skin's pictures for hidden or never-pressed states cost nothing at load; copies share that one decode.
     static ControlPicture fromFileBytes(const QByteArray& fileBytes);
     static ControlPicture fromImage(const QImage& image);
 
-    bool isNull() const { return m_image.isNull(); }
-    bool isGif() const { return m_format == "gif"; }
-    const QImage& image() const { return m_image; }
-    QPixmap pixmap() const { return QPixmap::fromImage(m_image); }
-    QSize size() const { return m_image.size(); }
-    const QByteArray& fileBytes() const { return m_bytes; }
-    const QByteArray& format() const { return m_format; }
+    bool isNull() const { return !m_data; }
+    bool isGif() const { return m_data && m_data->format == "gif"; }
+    // The decoded image (premultiplied ARGB32); null when the graphic's data turn out undecodable.
+    const QImage& image() const;
+    QPixmap pixmap() const { return QPixmap::fromImage(image()); }
+    QSize size() const { return m_data ? m_data->size : QSize(); }
+    const QByteArray& fileBytes() const;
+    const QByteArray& format() const;
 
 private:
-    QByteArray m_bytes;
-    QByteArray m_format;
-    QImage m_image;
+    struct Data {
+        QByteArray bytes;
+        QByteArray format;
+        QSize size;
+        bool decoded = false;
+        QImage image;
+    };
+    std::shared_ptr<Data> m_data;
 };
 
 }  // namespace oru::ui
