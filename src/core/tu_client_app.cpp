@@ -13,6 +13,7 @@
 #include "core/client_folder.h"
 #include "core/client_installer.h"
 #include "core/directory_service.h"
+#include "core/directory_subsystem.h"
 #include "core/game_launcher.h"
 #include "core/no_gate_link.h"
 #include "core/open_url.h"
@@ -84,7 +85,7 @@ void fitRange(qint64* maximum, qint64* position) {
 TuClientApp::TuClientApp(Environment environment, QObject* parent)
     : QObject(parent),
       m_env(std::move(environment)),
-      m_directory(std::make_unique<NoDirectoryService>()),
+      m_directory(std::make_unique<DirectorySubsystem>(m_settings, directoryHost())),
       m_clientFolder(std::make_unique<NoClientFolder>()),
       m_installer(std::make_unique<NoClientInstaller>()),
       m_updater(std::make_unique<NoSelfUpdater>()),
@@ -116,6 +117,35 @@ TuClientApp::~TuClientApp() {
     m_timer.stop();
     m_miniTimer.stop();
     m_timerQuyery.stop();
+}
+
+DirectorySubsystem::Host TuClientApp::directoryHost() {
+    DirectorySubsystem::Host host;
+    host.print = printFunction();
+    host.enableLoginButtons = [this](bool enabled) { EnableLoginButtons(enabled); };
+    host.atCheckVer = [this] { return m_atCheckVer; };
+    host.loadDirectoryUrls = [this] {
+        config::TExecutableStructure record;
+        if (!config::LoadExeInfo(m_env.launcherPath, &record))
+            record = m_record;
+        return directory::DirectoryUrls{record.ServerListURL, record.ServerListURL2, record.ServerListURL3};
+    };
+    host.reloadSettings = [this] { LoadSettings(); };
+    host.saveServerInfoCache = [this] { SaveServerInfoCache(); };
+    host.openNoticePage = [this] {
+        if (auto* browser = static_cast<ui::TuWebBrowser*>(m_webBrowser.data())) {
+            browser->makeSilent();
+            browser->navigateToOpenUrl();
+        }
+    };
+    host.serverCombobox = [this]() -> directory::IServerCombobox* {
+        if (!m_mainForm)
+            return nullptr;
+        const QList<ui::TuServerCombobox*> combos = m_mainForm->findChildren<ui::TuServerCombobox*>();
+        return combos.isEmpty() ? nullptr : combos.last();
+    };
+    host.gate = [this] { return m_gate.get(); };
+    return host;
 }
 
 void TuClientApp::setDirectoryService(std::unique_ptr<IDirectoryService> service) {

@@ -9,6 +9,7 @@
 
 #include "common/message_type.h"
 #include "config/executable_structure.h"
+#include "core/directory_subsystem.h"
 #include "core/local_settings.h"
 #include "core/startup_check.h"
 #include "ui/controls/iu_application.h"
@@ -161,6 +162,9 @@ public:
     void PhoneLbMouseDown(ui::TuPhoneBtn* phone, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) override;
 
 private:
+    // How the server directory reaches the controller's status line, buttons, settings and gate link.
+    DirectorySubsystem::Host directoryHost();
+
     Environment m_env;
     config::TExecutableStructure m_record;
     LocalSettings m_settings;

@@ -37,6 +37,12 @@ void ServerSelection::enableLoginButtons(bool enabled) const {
         m_host.enableLoginButtons(enabled);
 }
 
+IServerCombobox* ServerSelection::combobox() const {
+    if (m_combo)
+        return m_combo;
+    return m_host.serverCombobox ? m_host.serverCombobox() : nullptr;
+}
+
 void ServerSelection::appendLocalTestServers() {
     static const char* const kHosts[] = {"127.0.0.1", "192.168.0.1", "192.168.1.1"};
     for (const char* host : kHosts) {
@@ -122,11 +128,11 @@ void ServerSelection::LoadGameList() {
         m_host.openNoticePage();
 
     const std::vector<ServerRow> rows = GroupServerEntries(m_model.ServerList());
-    if (m_combo) {
-        m_combo->clearItems();
+    if (IServerCombobox* combo = combobox()) {
+        combo->clearItems();
         for (const ServerRow& row : rows) {
             if (!row.header)
-                m_combo->addItem(row.item->DisplayName() + row.item->StateText(), row.item);
+                combo->addItem(row.item->DisplayName() + row.item->StateText(), row.item);
         }
     }
     if (!m_tree)
@@ -220,7 +226,8 @@ void ServerSelection::ServerComboboxChange() {
     if (m_host.atCheckVer && m_host.atCheckVer())
         return;
     enableLoginButtons(false);
-    TServerItem* item = m_combo ? m_combo->selectedItem() : nullptr;
+    IServerCombobox* combo = combobox();
+    TServerItem* item = combo ? combo->selectedItem() : nullptr;
     if (!item || item->Host().isEmpty() || item->Port() <= 0) {
         print(TMessageType::mtWaringin, QStringLiteral("请选择服务器..."));
         return;

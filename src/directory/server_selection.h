@@ -40,6 +40,8 @@ struct ServerSelectionHost {
     std::function<void(const QString&)> saveServerInfoCache;
     // The embedded browser, when the skin has one: silent, refusing new windows, navigated to its page.
     std::function<void()> openNoticePage;
+    // The skin's server combobox, when it has one (used unless one was set with setServerCombobox).
+    std::function<IServerCombobox*()> serverCombobox;
 };
 
 class ServerSelection {
@@ -78,6 +80,7 @@ private:
     void print(TMessageType type, const QString& text) const;
     void enableLoginButtons(bool enabled) const;
     void recordAndConnect(TServerItem* item, const QString& address);
+    IServerCombobox* combobox() const;
     void appendLocalTestServers();
 
     TServerInfo& m_model;
