@@ -90,8 +90,17 @@ void BM_LoadOneMegabyteSkin(benchmark::State& state) {
     loadSkin(state, block);
 }
 
+// The first two steps alone (decrypt, inflate), to tell them from parsing and building.
+void BM_DecodeOneMegabyteBlock(benchmark::State& state) {
+    static const QByteArray block = megabyteBlock();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeSkinBlock(block, password()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * block.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_DecodeOneMegabyteBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDemoSkin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOneMegabyteSkin)->Unit(benchmark::kMillisecond);
 

@@ -353,6 +353,26 @@ void TuClientApp::CenterOverMainForm(QWidget* dialog) const {
     dialog->move(main.left() + (main.width() - own.width()) / 2, main.top() + (main.height() - own.height()) / 2);
 }
 
+// ---- splash timer
+
+bool TuClientApp::processStillActive(const QString& handle) {
+    bool ok = false;
+    const qint64 id = handle.toLongLong(&ok);
+    return ok && m_env.platform->isProcessRunning(id);
+}
+
+void TuClientApp::closeProcessHandle(const QString&) {
+    // Process ids need no closing; the entry leaves the list and that is all.
+}
+
+bool TuClientApp::takeConnectPending() {
+    return m_directory->takeConnectPending();
+}
+
+void TuClientApp::ConnectServer(directory::IServerTreeView::NodeId node) {
+    m_directory->ConnectServer(node);
+}
+
 // ---- local settings
 
 QString TuClientApp::SettingsFileName() const {

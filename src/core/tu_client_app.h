@@ -12,8 +12,10 @@
 #include "core/directory_subsystem.h"
 #include "core/local_settings.h"
 #include "core/startup_check.h"
+#include "directory/server_tree_view.h"
 #include "ui/controls/iu_application.h"
 #include "ui/controls/skin_binding.h"
+#include "ui/controls/splash_host.h"
 
 class QWidget;
 
@@ -36,7 +38,10 @@ class IDirectoryService;
 class IGameLauncher;
 class ISelfUpdater;
 
-class TuClientApp : public QObject, public ui::IuApplication, public ui::ISkinBindingTarget {
+class TuClientApp : public QObject,
+                    public ui::IuApplication,
+                    public ui::ISkinBindingTarget,
+                    public ui::ISplashHost {
     Q_OBJECT
 public:
     struct Environment {
@@ -68,14 +73,14 @@ public:
     const LocalSettings& settings() const { return m_settings; }
     QString launcherPath() const { return m_env.launcherPath; }
     // The record's title, read from the launcher file each time.
-    QString Title() const;
-    int MaxClient() const;
+    QString Title() const override;
+    int MaxClient() const override;
 
     // Lifecycle and status.
-    void setMainForm(QWidget* form) { m_mainForm = form; }
+    void setMainWindow(QWidget* mainWindow) override { m_mainForm = mainWindow; }
     QWidget* MainForm() const { return m_mainForm; }
     // Called by the main window once the skin is bound: arms the start-up check and fills the saved account.
-    void Open();
+    void Open() override;
     void Print(TMessageType type, const QString& message);
     // The print event of the update tools; the item is ignored.
     void PrintEx(const void* updateItem, const QString& message);
@@ -100,6 +105,13 @@ public:
     void CenterOverMainForm(QWidget* dialog) const;
     void setSettingDialog(ui::TFrmSetting* dialog);
 
+    // The splash window's one-second timer: running game processes (ids as decimal text) and the pending connect.
+    QStringList& runningProcesses() override { return m_runningProcesses; }
+    bool processStillActive(const QString& handle) override;
+    void closeProcessHandle(const QString& handle) override;
+    bool takeConnectPending() override;
+    void ConnectServer(directory::IServerTreeView::NodeId node) override;
+
     // Local settings.
     QString SettingsFileName() const;
     QString ServerInfoCacheFileName() const;
@@ -122,7 +134,7 @@ public:
     ui::TuCurProgressBar* CurProgressBar() const;
     ui::TuAllProgressBar* AllProgressBar() const;
     ui::TuInfLable* InfLable() const;
-    ui::TuTreeView* TreeView() const;
+    ui::TuTreeView* TreeView() const override;
     ui::TuEdit* EditID() const;
     ui::TuEdit* EditPW() const;
     ui::TuPhoneBtn* PhoneBtn() const;
@@ -201,6 +213,7 @@ private:
     QPointer<QWidget> m_phoneBtn;
     QPointer<QWidget> m_loginExchange;
     QPointer<ui::TFrmSetting> m_settingDialog;
+    QStringList m_runningProcesses;
 };
 
 }  // namespace oru::core

@@ -65,6 +65,8 @@ public:
     virtual QString browserCommand() const = 0;
     // Opens an address or file with the system's default handler.
     virtual bool openWithDefaultHandler(const QString& target) = 0;
+    // True while the process with this id runs (game processes the launcher started).
+    virtual bool isProcessRunning(qint64 processId) const = 0;
     // Starts a program detached; a Windows ".exe" goes through the site's exe runner on other systems.
     virtual StartResult startProcess(const QString& program,
                                      const QStringList& arguments,

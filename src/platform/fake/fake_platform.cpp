@@ -90,6 +90,10 @@ bool FakePlatform::openWithDefaultHandler(const QString& target) {
     return defaultHandlerSucceeds;
 }
 
+bool FakePlatform::isProcessRunning(qint64 processId) const {
+    return runningProcessIds.contains(processId);
+}
+
 StartResult FakePlatform::startProcess(const QString& program,
                                        const QStringList& arguments,
                                        const QString& workingFolder) {

@@ -35,6 +35,7 @@ public:
     QString browser;
     QSet<QString> existingPrograms;  // programs startProcess finds; others report NotFound
     bool defaultHandlerSucceeds = true;
+    QSet<qint64> runningProcessIds;
 
     // Records.
     QStringList acquiredTitles;
@@ -68,6 +69,7 @@ public:
     uint32_t tickCount() override;
     QString browserCommand() const override;
     bool openWithDefaultHandler(const QString& target) override;
+    bool isProcessRunning(qint64 processId) const override;
     StartResult startProcess(const QString& program,
                              const QStringList& arguments,
                              const QString& workingFolder = QString()) override;

@@ -16,6 +16,8 @@
 #include <QTextStream>
 #include <QUrl>
 #include <QUuid>
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 #include "common/system_text.h"
@@ -309,6 +311,22 @@ QString LinuxPlatform::browserCommand() const {
 
 bool LinuxPlatform::openWithDefaultHandler(const QString& target) {
     return QDesktopServices::openUrl(QUrl::fromUserInput(target));
+}
+
+bool LinuxPlatform::isProcessRunning(qint64 processId) const {
+    if (processId <= 0)
+        return false;
+    if (::kill(static_cast<pid_t>(processId), 0) != 0 && errno != EPERM)
+        return false;
+    // An ended child that was not reaped yet still answers; its state letter tells.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        if (close >= 0 && close + 2 < text.size() && text.at(close + 2) == 'Z')
+            return false;
+    }
+    return true;
 }
 
 StartResult LinuxPlatform::startProcess(const QString& program,

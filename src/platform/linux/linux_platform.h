@@ -42,6 +42,7 @@ public:
 
     QString browserCommand() const override;
     bool openWithDefaultHandler(const QString& target) override;
+    bool isProcessRunning(qint64 processId) const override;
     StartResult startProcess(const QString& program,
                              const QStringList& arguments,
                              const QString& workingFolder = QString()) override;

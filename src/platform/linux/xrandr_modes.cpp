@@ -14,7 +14,8 @@ QList<DisplayMode> xrandrModes() {
     Display* display = x11 ? x11->display() : nullptr;
     if (!display)
         return modes;
-    void* library = dlopen("libXrandr.so.2", RTLD_LAZY | RTLD_LOCAL);
+    // Never closed: the library registers itself with the display, which calls back into it when Qt closes it.
+    static void* library = dlopen("libXrandr.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!library)
         return modes;
     using GetResources = XRRScreenResources* (*)(Display*, Window);
@@ -37,7 +38,6 @@ QList<DisplayMode> xrandrModes() {
             release(resources);
         }
     }
-    dlclose(library);
     return modes;
 }
 

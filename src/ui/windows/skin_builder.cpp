@@ -258,9 +258,12 @@ bool SkinBuilder::applyProperty(QWidget* widget, const QByteArray& name, const S
     // Position and size.
     if (name == "Left" || name == "Top" || name == "Width" || name == "Height" || name == "ClientWidth" ||
         name == "ClientHeight") {
-        const auto v = smallIntOf(value);
+        auto v = smallIntOf(value);
         if (!v)
             return false;
+        // No launcher window is larger than a screen; bounds keep hostile skins from allocating huge surfaces.
+        constexpr int kMaxExtent = 4096;
+        v = std::clamp(*v, -kMaxExtent, kMaxExtent);
         QRect geometry = widget->geometry();
         if (name == "Left")
             geometry.moveLeft(*v);

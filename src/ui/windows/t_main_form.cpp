@@ -24,6 +24,7 @@
 #include "ui/controls/tu_tree_view.h"
 #include "ui/controls/tu_web_browser.h"
 #include "ui/controls/window_dragger.h"
+#include "ui/skin/form_stream.h"
 #include "ui/skin/skin_block.h"
 #include "ui/windows/skin_builder.h"
 #include "ui/windows/t_splash_form_login_rar_u2.h"
@@ -70,20 +71,23 @@ void TMainForm::LoadFromSkinData(const MainFormSetup& setup) {
         m_splash->setDisplay32(m_display32);
 
     std::optional<QByteArray> block = setup.skinBlock;
-    if (!block && !setup.launcherPath.isEmpty())
+    if (!block && !setup.formStream && !setup.launcherPath.isEmpty())
         block = readSkinBlockFromLauncher(setup.launcherPath, &m_loadError);
 
     setUpdatesEnabled(false);
-    if (block) {
+    if (block || setup.formStream) {
         const ControlRegistry& registry = ControlRegistry::standard();
-        const QString password =
-            setup.skinPassword.isEmpty() ? config::SiteSettings::current().skinPassword : setup.skinPassword;
+        const SkinClassFilter registered = [&registry](const QByteArray& name) {
+            return registry.isRegistered(QString::fromLatin1(name));
+        };
         SkinReadReport report;
-        m_tree = loadSkinBlock(*block, password,
-                               [&registry](const QByteArray& name) {
-                                   return registry.isRegistered(QString::fromLatin1(name));
-                               },
-                               &report);
+        if (setup.formStream) {
+            m_tree = readFormStream(*setup.formStream, registered, &report);
+        } else {
+            const QString password =
+                setup.skinPassword.isEmpty() ? config::SiteSettings::current().skinPassword : setup.skinPassword;
+            m_tree = loadSkinBlock(*block, password, registered, &report);
+        }
         if (!report.complete)
             m_loadError = report.error;
         // The root is this window whatever class the skin names; a damaged skin keeps what was read.

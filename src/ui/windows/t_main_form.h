@@ -19,6 +19,8 @@ struct MainFormSetup {
     QString launcherPath;
     // The skin block itself; used instead of the launcher file when set (tools and tests).
     std::optional<QByteArray> skinBlock;
+    // A plain form stream ("TPF0"), neither enciphered nor compressed; used instead of both when set (fuzzing).
+    std::optional<QByteArray> formStream;
     // The password the block is enciphered with; empty takes the site setting.
     QString skinPassword;
     ISkinBindingTarget* target = nullptr;  // the controller; may be absent

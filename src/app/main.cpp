@@ -1,0 +1,88 @@
+// The oru-launcher program: start-up in its fixed order, single instance per title, then the skinned windows and
+// the event loop. Everything it needs comes from its own file; there are no command-line options.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "common/ansi.h"
+#include "config/launcher_file.h"
+#include "config/site_settings.h"
+#include "core/launcher_startup.h"
+#include "core/rar_library.h"
+#include "core/termination_signals.h"
+#include "core/tu_client_app.h"
+#include "platform/linux/linux_platform.h"
+#include "ui/controls/control_registry.h"
+#include "ui/dialogs/frm_sel_path.h"
+#include "ui/dialogs/frm_setting.h"
+#include "ui/windows/t_main_form.h"
+#include "ui/windows/t_splash_form_login_rar_u2.h"
+
+int main(int argc, char** argv) {
+    using namespace oru;
+
+    QApplication app(argc, argv);
+    // SIGTERM and SIGINT end the event loop, so everything below is destroyed normally: the controller saves the
+    // settings.
+    core::TerminationSignals terminationSignals;
+    const QString launcherPath = QCoreApplication::applicationFilePath();
+    const QString launcherFolder = QFileInfo(launcherPath).absolutePath();
+    config::SiteSettings::install(config::SiteSettings::load(launcherFolder));
+    common::setAnsiCodePage(config::SiteSettings::current().ansiCodepage.toLatin1());
+
+    // Module-level work: the skin's control classes, the RAR library.
+    ui::ControlRegistry::standard();
+    core::NoRarLibrary rarLibrary;
+    QString rarMessage;
+    if (!rarLibrary.Prepare(&rarMessage)) {
+        QMessageBox::critical(nullptr, QStringLiteral("提示"), rarMessage);
+        return 1;
+    }
+
+    // An unreadable record ends the launcher without a word.
+    bool recordRead = false;
+    const QString title = config::ReadLauncherTitle(launcherPath, &recordRead);
+    if (!recordRead)
+        return 1;
+    QGuiApplication::setApplicationDisplayName(title);
+
+    platform::LinuxPlatform platform;
+    if (!core::EnsureSingleInstance(platform, title))
+        return 0;
+
+    const bool relocated = core::RelocateOffSystemDrive(platform, launcherPath);
+
+    if (const std::optional<QString> message = core::CheckColourDepth(platform))
+        QMessageBox::information(nullptr, title, *message);
+
+    core::TuClientApp controller({&platform, launcherPath, {}});
+    if (relocated)
+        controller.requestQuit();  // the loop ends at its first turn; the copy starts from the relaunch script
+
+    if (QDir::cleanPath(QDir::currentPath()) != QDir::cleanPath(launcherFolder))
+        QDir::setCurrent(launcherFolder);
+
+    // The splash window first: it is the application's main window, the one a second start raises.
+    ui::TSplashForm_Login_RarU2 splash(&controller);
+    platform.setActivationHandler([&splash] { splash.bringToFront(); });
+    ui::MainFormSetup setup;
+    setup.launcherPath = launcherPath;
+    setup.target = &controller;
+    setup.app = &controller;
+    new ui::TMainForm(setup, &splash);  // a child of the splash window, which owns it
+    if (!splash.isVisible())
+        splash.show();
+
+    ui::TFrmSetting settingDialog(platform.displayModes(), &splash);
+    controller.setSettingDialog(&settingDialog);
+    splash.addFrontWindow(&settingDialog);
+    ui::TFrmSelPath selPathDialog(controller.record().nGMChannel, &splash);
+
+    if (relocated)
+        splash.showMinimized();
+
+    const int status = app.exec();
+    rarLibrary.Release();
+    return status;
+}

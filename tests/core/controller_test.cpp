@@ -1,0 +1,440 @@
+// The controller against real skin controls: status line, progress, login buttons, countdown, scan-login poll,
+// start-up check, settings file and dialogs.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "config/site_settings.h"
+#include "core/account_service.h"
+#include "core/directory_service.h"
+#include "core/local_settings.h"
+#include "core/no_gate_link.h"
+#include "core/self_updater.h"
+#include "core/tu_client_app.h"
+#include "platform/fake/fake_platform.h"
+#include "ui/controls/tu_all_progress_bar.h"
+#include "ui/controls/tu_cur_progress_bar.h"
+#include "ui/controls/tu_get_back_pass_button.h"
+#include "ui/controls/tu_inf_lable.h"
+#include "ui/controls/tu_phone_btn.h"
+#include "ui/controls/tu_qq_btton.h"
+#include "ui/controls/tu_register_button.h"
+#include "ui/controls/tu_resolution_combobox.h"
+#include "ui/controls/tu_start_btton.h"
+#include "ui/controls/tu_tree_view.h"
+#include "ui/dialogs/frm_setting.h"
+#include "ui/skin/form_stream.h"
+#include "ui/skin/form_text.h"
+#include "ui/skin/skin_block.h"
+#include "ui/windows/t_main_form.h"
+#include "ui/windows/t_splash_form_login_rar_u2.h"
+
+using oru::TMessageType;
+using oru::core::TuClientApp;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class RecordingAccount : public oru::core::NoAccountService {
+public:
+    int queries = 0;
+    int loginModeChanges = 0;
+    void LoginQueryQQandWXQuery() override { ++queries; }
+    void SetLoginPasswd() override { ++loginModeChanges; }
+};
+
+class RecordingGate : public oru::core::NoGateLink {
+public:
+    bool connected = true;
+    int closes = 0;
+    bool isConnected() const override { return connected; }
+    void close() override { ++closes; }
+};
+
+class ControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        platform.temp = dir.path() + QStringLiteral("/");
+        launcher = pack(QStringLiteral("测试服"));
+        ASSERT_FALSE(launcher.isEmpty());
+    }
+
+    // A launcher file made by our own packer: any image, the record carries the title and names.
+    QString pack(const QString& title) {
+        const QString image = dir.filePath(QStringLiteral("image.bin"));
+        writeAll(image, "launcher image");
+        const QString config = dir.filePath(QStringLiteral("record.json"));
+        writeAll(config, QStringLiteral("{\"sTitle\": \"%1\", \"sAppName\": \"Oru\", \"nGMChannel\": 3}")
+                             .arg(title)
+                             .toUtf8());
+        const QString out = dir.filePath(title + QStringLiteral(".launcher"));
+        const int status = QProcess::execute(QStringLiteral(ORU_BIN_DIR "/oru-pack"),
+                                             {QStringLiteral("build"), QStringLiteral("--image"), image,
+                                              QStringLiteral("--config"), config, QStringLiteral("-o"), out});
+        return status == 0 ? out : QString();
+    }
+
+    std::unique_ptr<TuClientApp> makeController() {
+        return std::make_unique<TuClientApp>(
+            TuClientApp::Environment{&platform, launcher, [this] { ++quitRequests; }});
+    }
+
+    QString iniPath() const { return dir.filePath(QStringLiteral("测试服.ini")); }
+
+    QTemporaryDir dir;
+    oru::platform::FakePlatform platform;
+    QString launcher;
+    int quitRequests = 0;
+};
+
+TEST_F(ControllerTest, CreationReadsTheRecordAndStartsChecking) {
+    auto app = makeController();
+    EXPECT_EQ(app->Title(), QStringLiteral("测试服"));
+    EXPECT_EQ(app->record().sAppName, QStringLiteral("Oru"));
+    EXPECT_TRUE(app->CheckVer());
+    EXPECT_FALSE(app->startupTimer().isActive());
+    EXPECT_EQ(app->startupTimer().interval(), 10);
+    EXPECT_EQ(app->miniTimer().interval(), 1000);
+    EXPECT_EQ(app->queryTimer().interval(), 3000);
+    EXPECT_EQ(quitRequests, 0);
+
+    TuClientApp broken({&platform, dir.filePath(QStringLiteral("image.bin")), [this] { ++quitRequests; }});
+    EXPECT_EQ(quitRequests, 1) << "an unreadable record ends the application";
+}
+
+TEST_F(ControllerTest, PrintShowsEveryStatusLabelInTheColourOfItsType) {
+    auto app = makeController();
+    QWidget main;
+    auto* top = new oru::ui::TuInfLable(&main);
+    auto* panel = new QWidget(&main);
+    auto* nested = new oru::ui::TuInfLable(panel);
+
+    app->Print(TMessageType::mtError, QStringLiteral("before the main window"));
+    EXPECT_TRUE(top->text().isEmpty());
+
+    app->setMainWindow(&main);
+    const struct {
+        TMessageType type;
+        QColor colour;
+    } cases[] = {{TMessageType::mtNormal, QColor(0x00, 0xFF, 0x00)},
+                 {TMessageType::mtError, QColor(0xFF, 0x00, 0x00)},
+                 {TMessageType::mtWaringin, QColor(0xFF, 0xFF, 0x00)}};
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("正在检查更新 %1").arg(int(c.type));
+        app->Print(c.type, text);
+        for (oru::ui::TuInfLable* label : {top, nested}) {
+            EXPECT_EQ(label->text(), text);
+            EXPECT_EQ(label->fontColor(), c.colour);
+        }
+    }
+    app->PrintEx(nullptr, QStringLiteral("下载完成"));
+    EXPECT_EQ(nested->text(), QStringLiteral("下载完成"));
+    EXPECT_EQ(nested->fontColor(), QColor(0x00, 0xFF, 0x00));
+}
+
+TEST_F(ControllerTest, ProgressHandlersSkipAbsentBars) {
+    auto app = makeController();
+    // No bars bound: every handler runs without effect.
+    app->OnUpdateItemBegin(5000);
+    app->OnProgress(5000, 100);
+    app->OnFileBegin();
+    app->OnFileEnd();
+    app->OnUpdateItemEnd();
+
+    QWidget main;
+    auto* current = new oru::ui::TuCurProgressBar(&main);
+    auto* overall = new oru::ui::TuAllProgressBar(&main);
+    overall->setRange(0, 3);
+    overall->setValue(0);
+    app->bindAllProgressBar(overall);
+    app->OnFileEnd();  // only the overall bar is there
+    EXPECT_EQ(overall->value(), 1);
+
+    app->bindCurProgressBar(current);
+    app->OnUpdateItemBegin(5000);
+    EXPECT_EQ(current->maximum(), 5000);
+    app->OnProgress(8000, 2000);
+    EXPECT_EQ(current->maximum(), 8000);
+    EXPECT_EQ(current->value(), 2000);
+    app->OnFileBegin();
+    EXPECT_EQ(current->maximum(), 100);
+    EXPECT_EQ(current->value(), 0);
+    app->OnFileEnd();
+    EXPECT_EQ(current->value(), 100);
+    EXPECT_EQ(overall->value(), 2);
+    app->OnUpdateItemEnd();
+    EXPECT_EQ(overall->value(), 3);
+    app->OnProgress(6'000'000'000LL, 3'000'000'000LL);  // beyond the bar's int range: the proportion stays
+    EXPECT_EQ(current->value() * 2, current->maximum());
+}
+
+TEST_F(ControllerTest, LoginButtonsAreEnabledByExactClassAndScanLoginStaysOff) {
+    auto app = makeController();
+    QWidget main;
+    auto* start = new oru::ui::TuStartBtton(&main);
+    auto* reg = new oru::ui::TuRegisterButton(&main);
+    auto* getBack = new oru::ui::TuGetBackPassButton(&main);
+    auto* qq = new oru::ui::TuQQBtton(&main);
+    for (QWidget* button : std::initializer_list<QWidget*>{start, reg, getBack, qq})
+        button->setEnabled(false);
+    app->setMainWindow(&main);
+    app->EnableLoginButtons(true);
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_TRUE(reg->isEnabled());
+    EXPECT_TRUE(getBack->isEnabled());
+    EXPECT_FALSE(qq->isEnabled());
+    app->EnableLoginButtons(false);
+    EXPECT_FALSE(start->isEnabled());
+}
+
+TEST_F(ControllerTest, PhoneCountdownWithAnInjectedClock) {
+    auto app = makeController();
+    QWidget main;
+    auto* phone = new oru::ui::TuPhoneBtn(&main);
+    phone->setText(QStringLiteral("获取验证码"));
+    phone->setToolTip(phone->text());  // the main window keeps the skin caption in the hint
+    app->bindPhoneBtn(phone);
+
+    platform.tick = 0xFFFF0000u;  // close to the wrap of the 32-bit tick count
+    app->StartPhoneCountdown();
+    EXPECT_FALSE(phone->isEnabled());
+    EXPECT_EQ(phone->text(), QStringLiteral("60"));
+    EXPECT_TRUE(app->miniTimer().isActive());
+
+    platform.tick += 1000;
+    app->OnMiniTimer();
+    EXPECT_EQ(phone->text(), QStringLiteral("59秒后"));
+    platform.tick += 58500;
+    app->OnMiniTimer();
+    EXPECT_EQ(phone->text(), QStringLiteral("0秒后"));
+    EXPECT_FALSE(phone->isEnabled());
+    platform.tick += 500;  // exactly 60 s: not passed yet
+    app->OnMiniTimer();
+    EXPECT_TRUE(app->miniTimer().isActive());
+    platform.tick += 1000;
+    app->OnMiniTimer();
+    EXPECT_FALSE(app->miniTimer().isActive());
+    EXPECT_TRUE(phone->isEnabled());
+    EXPECT_EQ(phone->text(), QStringLiteral("获取验证码"));
+}
+
+TEST_F(ControllerTest, ScanLoginPollEndsAfterOneMinute) {
+    auto app = makeController();
+    auto account = std::make_unique<RecordingAccount>();
+    RecordingAccount* recorder = account.get();
+    app->setAccountService(std::move(account));
+    platform.tick = 5000;
+    app->StartScanLoginPoll();
+    EXPECT_TRUE(app->queryTimer().isActive());
+    for (uint32_t elapsed = 3000; elapsed <= 60000; elapsed += 3000) {
+        platform.tick = 5000 + elapsed;
+        app->OnQueryTimer();
+    }
+    EXPECT_EQ(recorder->queries, 19);  // 3 s … 57 s, and the tick at 60 s ends it
+    EXPECT_FALSE(app->queryTimer().isActive());
+}
+
+TEST_F(ControllerTest, CloseAppClosesAConnectedGateAndEnds) {
+    auto app = makeController();
+    auto gate = std::make_unique<RecordingGate>();
+    RecordingGate* recorder = gate.get();
+    app->setGateLink(std::move(gate));
+    app->CloseApp();
+    EXPECT_EQ(recorder->closes, 1);
+    EXPECT_EQ(quitRequests, 1);
+    recorder->connected = false;
+    app->CloseApp();
+    EXPECT_EQ(recorder->closes, 1);
+    EXPECT_EQ(quitRequests, 2);
+}
+
+TEST_F(ControllerTest, DialogsAreCentredOverTheMainWindow) {
+    auto app = makeController();
+    QWidget main(nullptr, Qt::FramelessWindowHint);
+    main.setGeometry(100, 100, 867, 461);
+    app->setMainWindow(&main);
+    QWidget dialog(nullptr, Qt::FramelessWindowHint);
+    dialog.resize(258, 169);
+    app->CenterOverMainForm(&dialog);
+    EXPECT_EQ(dialog.pos(), QPoint(100 + 304, 100 + 146));
+}
+
+TEST_F(ControllerTest, StartupCheckReloadsSettingsFillsTheListAndSavesOnDestruction) {
+    writeAll(iniPath(), "; player\r\n[Client]\r\nAccount=zhang\r\nSID=42\r\nResolution=12\r\nFullScreen=0\r\n");
+    auto app = makeController();
+    EXPECT_EQ(app->settings().selectedServerId, 0) << "the stored id takes effect when the settings are read again";
+
+    QWidget main;
+    auto* list = new oru::ui::TuResolutionCombobox(&main);
+    auto* other = new oru::ui::TuResolutionCombobox(&main);
+    app->setMainWindow(&main);
+    app->bindResolutionCombobox(other);
+    app->Open();
+    EXPECT_TRUE(app->startupTimer().isActive());
+    app->OnStartupTimer();
+    EXPECT_FALSE(app->startupTimer().isActive());
+    EXPECT_EQ(app->startupOutcome(), oru::core::StartupOutcome::DirectoryFailed);
+    EXPECT_FALSE(app->CheckVer());
+    EXPECT_EQ(app->settings().selectedServerId, 42);
+    EXPECT_EQ(app->settings().resolutionIndex, 8) << "an index of 10 or more selects 1024x768";
+    for (auto* combo : {list, other}) {
+        EXPECT_EQ(combo->count(), 10);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("1024x768"));
+    }
+    EXPECT_EQ(app->settings().resolutionWidth, 1024);
+
+    other->setCurrentIndex(4);
+    app->ResolutionComboboxChange(other);
+    EXPECT_EQ(app->settings().resolutionIndex, 4);
+    EXPECT_EQ(app->settings().resolutionHeight, 768);
+    EXPECT_EQ(app->settings().resolutionWidth, 1366);
+
+    app.reset();
+    const QByteArray saved = readAll(iniPath());
+    EXPECT_TRUE(saved.startsWith("; player\r\n[Client]\r\nAccount=zhang\r\nSID=42\r\nResolution=4\r\nFullScreen=0\r\n"));
+    EXPECT_TRUE(saved.contains("WaitVBlank=1\r\n"));
+}
+
+TEST_F(ControllerTest, SelfUpdateEndsWithoutReleasingSelection) {
+    class Replacing : public oru::core::NoSelfUpdater {
+    public:
+        bool UpdateMySelf() override { return true; }
+    };
+    class Succeeding : public oru::core::NoDirectoryService {
+    public:
+        bool CheckServerInfo() override { return true; }
+    };
+    auto app = makeController();
+    app->setDirectoryService(std::make_unique<Succeeding>());
+    app->setSelfUpdater(std::make_unique<Replacing>());
+    app->Open();
+    app->OnStartupTimer();
+    EXPECT_EQ(app->startupOutcome(), oru::core::StartupOutcome::SelfUpdated);
+    EXPECT_TRUE(app->CheckVer());
+    EXPECT_EQ(quitRequests, 1);
+    app->OnStartupTimer();  // a second tick never runs the sequence again
+    EXPECT_EQ(quitRequests, 1);
+}
+
+TEST_F(ControllerTest, SettingsDialogCancelWritesNothingAndOkSaves) {
+    auto app = makeController();
+    QWidget main;
+    app->setMainWindow(&main);
+    oru::ui::TFrmSetting dialog({{1024, 768, 32}, {1280, 720, 32}});
+    app->setSettingDialog(&dialog);
+
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.chkWindow->setChecked(false);
+        dialog.BitBtn2->click();
+    });
+    app->ShowSetting();
+    EXPECT_FALSE(QFile::exists(iniPath()));
+    EXPECT_FALSE(app->settings().fullScreen);
+
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.chkWindow->setChecked(false);
+        dialog.cbbScreenSize->setCurrentText(QStringLiteral("1280x720"));
+        dialog.BitBtn1->click();
+    });
+    app->ShowSetting();
+    EXPECT_TRUE(app->settings().fullScreen);
+    EXPECT_EQ(app->settings().gameWidth, 1280);
+    EXPECT_TRUE(readAll(iniPath()).contains("FullScreen=1"));
+}
+
+TEST_F(ControllerTest, TwoTitlesKeepSeparateSettingsFiles) {
+    {
+        auto app = makeController();
+        app->settings().savedAccount = QStringLiteral("first");
+    }
+    launcher = pack(QStringLiteral("另一服"));
+    {
+        auto app = makeController();
+        app->settings().savedAccount = QStringLiteral("second");
+    }
+    oru::core::LocalSettings first;
+    oru::core::LocalSettings second;
+    oru::core::LoadSettings(iniPath(), &first);
+    oru::core::LoadSettings(dir.filePath(QStringLiteral("另一服.ini")), &second);
+    EXPECT_EQ(first.savedAccount, QStringLiteral("first"));
+    EXPECT_EQ(second.savedAccount, QStringLiteral("second"));
+}
+
+// The real main window binds a skin's tree to the controller: a click on another server is refused while the
+// start-up check runs and accepted afterwards.
+TEST_F(ControllerTest, TreeRefusesAChangeOfSelectionWhileChecking) {
+    const QByteArray text =
+        "object MainForm: TMainForm\n"
+        "  object Status1: TuInfLable\n    Left = 10\n    Top = 400\n    Width = 300\n    Height = 20\n  end\n"
+        "  object Tree: TuTreeView\n    Left = 10\n    Top = 10\n    Width = 300\n    Height = 300\n  end\n"
+        "end\n";
+    const std::optional<oru::ui::SkinComponent> tree = oru::ui::parseSkinText(text);
+    ASSERT_TRUE(tree.has_value());
+    const QByteArray stream = oru::ui::writeFormStream(*tree);
+    const std::optional<QByteArray> block =
+        oru::ui::encodeSkinBlock(stream, oru::config::SiteSettings::current().skinPassword);
+    ASSERT_TRUE(block.has_value());
+
+    auto app = makeController();
+    oru::ui::TSplashForm_Login_RarU2 splash(app.get());
+    oru::ui::MainFormSetup setup;
+    setup.skinBlock = *block;
+    setup.target = app.get();
+    setup.app = app.get();
+    setup.display32 = true;
+    auto* form = new oru::ui::TMainForm(setup, &splash);
+    splash.show();
+    ASSERT_EQ(app->MainForm(), form);
+    ASSERT_NE(app->TreeView(), nullptr);
+    EXPECT_TRUE(app->startupTimer().isActive()) << "the main window opened the controller";
+
+    oru::ui::TuTreeView* view = app->TreeView();
+    const auto group = view->addGroupNode(QStringLiteral("一区"));
+    const auto first = view->addServerNode(group, QStringLiteral("甲"), nullptr, true);
+    const auto second = view->addServerNode(group, QStringLiteral("乙"), nullptr, true);
+    view->expandAll();
+    view->selectNode(first);
+    ASSERT_EQ(view->selectedNode(), first);
+
+    auto clickNode = [&](oru::directory::IServerTreeView::NodeId node) {
+        QTreeWidgetItem* item = view->topLevelItem(0)->child(node == first ? 0 : 1);
+        const QPoint at = view->visualItemRect(item).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &release);
+    };
+    clickNode(second);
+    EXPECT_EQ(view->selectedNode(), first) << "refused while checking";
+
+    app->OnStartupTimer();
+    ASSERT_FALSE(app->CheckVer());
+    clickNode(second);
+    EXPECT_EQ(view->selectedNode(), second);
+
+    app->Print(TMessageType::mtWaringin, QStringLiteral("连接服务器失败"));
+    EXPECT_EQ(form->findChild<oru::ui::TuInfLable*>()->text(), QStringLiteral("连接服务器失败"));
+}
+
+}  // namespace
