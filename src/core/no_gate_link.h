@@ -1,4 +1,4 @@
-// The gate link used until the login gate connection is wired in: never connected, opening does nothing.
+// A gate link that never connects and ignores every call: a base for fakes that record what the controller does.
 #pragma once
 
 #include "directory/gate_connector.h"

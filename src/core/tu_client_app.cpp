@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QWidget>
 #include <limits>
@@ -15,9 +16,9 @@
 #include "core/directory_service.h"
 #include "core/directory_subsystem.h"
 #include "core/game_launcher.h"
-#include "core/no_gate_link.h"
 #include "core/open_url.h"
 #include "core/self_updater.h"
+#include "gatelink/gate_link.h"
 #include "platform/platform.h"
 #include "ui/controls/t_login_exchange.h"
 #include "ui/controls/tu_all_progress_bar.h"
@@ -90,9 +91,13 @@ TuClientApp::TuClientApp(Environment environment, QObject* parent)
       m_installer(std::make_unique<NoClientInstaller>()),
       m_updater(std::make_unique<NoSelfUpdater>()),
       m_launcher(std::make_unique<NoGameLauncher>()),
-      m_account(std::make_unique<NoAccountService>()),
-      m_gate(std::make_unique<NoGateLink>()) {
+      m_account(std::make_unique<NoAccountService>()) {
     Q_ASSERT(m_env.platform);
+    auto gate = std::make_unique<gatelink::GateLink>();
+    gate->setPrint(printFunction());
+    gate->setEnableLoginButtons([this](bool enabled) { EnableLoginButtons(enabled); });
+    gate->setMessagePresenter(this);
+    m_gate = std::move(gate);
     LoadSettings();
     LoadServerInfoCache();
 
@@ -236,6 +241,12 @@ void TuClientApp::EnableLoginButtons(bool enabled) {
     if (kWeiXinLoginSwitch)
         for (QWidget* button : componentsOfClass(m_mainForm, "oru::ui::TuWeiXinBtton"))
             button->setEnabled(enabled);
+}
+
+void TuClientApp::showMessage(const QString& caption, const QString& text, Icon icon) {
+    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
+                    m_mainForm);
+    box.exec();
 }
 
 // ---- progress

@@ -13,6 +13,7 @@
 #include "core/local_settings.h"
 #include "core/startup_check.h"
 #include "directory/server_tree_view.h"
+#include "gatelink/gate_message_presenter.h"
 #include "ui/controls/iu_application.h"
 #include "ui/controls/skin_binding.h"
 #include "ui/controls/splash_host.h"
@@ -41,7 +42,8 @@ class ISelfUpdater;
 class TuClientApp : public QObject,
                     public ui::IuApplication,
                     public ui::ISkinBindingTarget,
-                    public ui::ISplashHost {
+                    public ui::ISplashHost,
+                    public gatelink::IGateMessagePresenter {
     Q_OBJECT
 public:
     struct Environment {
@@ -86,6 +88,8 @@ public:
     void PrintEx(const void* updateItem, const QString& message);
     PrintFunction printFunction();
     void EnableLoginButtons(bool enabled);
+    // The login gate's message boxes: modal, over the main window.
+    void showMessage(const QString& caption, const QString& text, Icon icon) override;
     void requestQuit();
 
     // Progress handlers of the update tools; a bar the skin lacks is skipped.

@@ -319,7 +319,7 @@ TEST(FormStream, WriterRefusesTreesTheStreamCannotHold) {
         {"Null list item", withProperty("L", SkinValue::fromList({SkinValue::null()}))},
         {"text index", withProperty("C", SkinValue::fromCollection({item(SkinValue::fromString("x"), {})}))},
         {"Int64 index", withProperty("C", SkinValue::fromCollection({item(SkinValue::fromInt(1LL << 40), {})}))},
-        {"empty identifier", withProperty("I", SkinValue::fromIdent(""))},
+        {"identifier over 255 bytes", withProperty("I", SkinValue::fromIdent(QByteArray(256, 'a')))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -327,4 +327,16 @@ TEST(FormStream, WriterRefusesTreesTheStreamCannotHold) {
         EXPECT_TRUE(writeFormStream(c.tree, &error).isEmpty());
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+TEST(FormStream, NamesKeepTheirStoredBytesUntilChanged) {
+    const QByteArray stream =
+        StreamBytes().raw("TPF0").object("TMainForm", "\x96\xff" "F").end().object("TPanel", "P\xe4").end().end().end();
+    SkinComponent root = readFormStream(stream, nullptr);
+    EXPECT_EQ(root.name, QString(QChar::ReplacementCharacter) + QChar::ReplacementCharacter + "F");
+    EXPECT_EQ(writeFormStream(root).toHex(), stream.toHex());
+    root.children[0].name = QStringLiteral("面板");
+    const SkinComponent renamed = readFormStream(writeFormStream(root), nullptr);
+    EXPECT_EQ(renamed.children[0].nameBytes, QStringLiteral("面板").toUtf8());
+    EXPECT_EQ(renamed.nameBytes, QByteArray("\x96\xff" "F"));
 }

@@ -1,6 +1,8 @@
 // The readable text form: parsing every construct, writing it back, and the text → stream → text round trip.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "ui/skin/float80.h"
 #include "ui/skin/form_stream.h"
 #include "ui/skin/form_text.h"
@@ -9,58 +11,12 @@ using namespace oru::ui;
 
 namespace {
 
-const char kSample[] = R"(object MainForm: TMainForm
-  Left = 0
-  ClientWidth = 867
-  Color = clBtnFace
-  TransparentColorValue = -16777201
-  Caption = 'It''s '#13#10'two lines' +
-    ' joined'
-  Hint = '开始游戏'
-  Font.Style = [fsBold, fsItalic]
-  Anchors = []
-  AlphaBlendValue = $FF
-  Ratio = 1.5
-  Small = 0.25s
-  Wide = -2.5f
-  When = 45000.5d
-  Price = 150000c
-  Big = 4294967296
-  Flags = True
-  Off = false
-  Nothing = nil
-  Void = Null
-  Items.Strings = (
-    'one'
-    'two'
-    3
-    (
-      4))
-  Picture.Data = {
-    0954506E67496D616765
-    0102}
-  EmbeddedFiles = <
-    item
-      FileName = 'a.png'
-      ZLib = True
-    end
-    item [2]
-      FileName = 'b.png'
-    end>
-  Nada = <>
-  OnClick = FormClick
-  // A comment line.
-  object Start: TuStartBtton [3]
-    Left = 10
-  end
-  inherited Base: TPanel
-    inline Frame: TFrame1
-    end
-  end
-  object TuImage
-  end
-end
-)";
+// Every construct of the text form in one skin.
+QByteArray sampleText() {
+    QFile file(QStringLiteral(ORU_SOURCE_DIR "/tests/skin/data/sample_skin.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
 
 SkinComponent parseOrFail(const QByteArray& text) {
     SkinTextError error;
@@ -79,7 +35,7 @@ const SkinValue& valueOf(const SkinComponent& c, const char* name) {
 }  // namespace
 
 TEST(FormText, ParsesEveryConstruct) {
-    const SkinComponent root = parseOrFail(kSample);
+    const SkinComponent root = parseOrFail(sampleText());
     EXPECT_EQ(root.className, "TMainForm");
     EXPECT_EQ(root.name, "MainForm");
 
@@ -190,7 +146,7 @@ TEST(FormText, LongTextsAndBinaryWrapAndReadBack) {
 }
 
 TEST(FormText, CompileDecompileCompileIsByteIdentical) {
-    const SkinComponent tree = parseOrFail(kSample);
+    const SkinComponent tree = parseOrFail(sampleText());
     const QByteArray stream1 = writeFormStream(tree);
     ASSERT_FALSE(stream1.isEmpty());
     SkinReadReport report;
@@ -258,6 +214,7 @@ TEST(FormText, ErrorsNameTheirLine) {
         {"object F: TForm\n  object B: TButton\n  end\n  Left = 1\nend", 4,
          "properties must come before the child objects"},
         {"object F: TForm\n  C = <\n    thing\n  end>\nend", 3, "item expected"},
+        {"object F: TForm\n  C = <\n    item\n      inline = 1\n    end>\nend", 4, "'inline' cannot name a property"},
         {"object F: TForm [x]\nend", 1, "child position must be a 32-bit integer"},
         {"object F: TForm\n  = 1\nend", 2, "property name expected"},
         {"", 1, "object, inherited or inline expected"},

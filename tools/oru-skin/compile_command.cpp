@@ -18,6 +18,7 @@ int runCompile(const ToolCommand& self, const QStringList& args) {
     if (parsed.output.isEmpty())
         return usageError(self, QStringLiteral("-o OUTPUT is required"));
     const QString input = parsed.positional[0];
+    installSiteSettingsFor(input);
 
     QByteArray text;
     if (!readInputFile(input, &text))

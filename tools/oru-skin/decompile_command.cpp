@@ -19,6 +19,7 @@ int runDecompile(const ToolCommand& self, const QStringList& args) {
     if (parsed.output.isEmpty())
         return usageError(self, QStringLiteral("-o OUTPUT is required"));
     const QString input = parsed.positional[0];
+    installSiteSettingsFor(input);
 
     QByteArray bytes;
     if (!readInputFile(input, &bytes))

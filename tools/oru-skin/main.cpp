@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "config/site_settings.h"
 #include "tool_command.h"
 
 using namespace oru::skintool;
@@ -25,7 +24,7 @@ void printHelp(FILE* out) {
                      command.summary.toLocal8Bit().constData());
     std::fprintf(out,
                  "\nThe skin password and the ANSI code page come from the site settings: oru-launcher.conf beside\n"
-                 "this program, then the file named by ORU_LAUNCHER_CONF.\n"
+                 "the input file, then the file named by ORU_LAUNCHER_CONF.\n"
                  "Exit codes: 0 done, 1 bad input (unreadable, unparsable or undecryptable), 2 usage error.\n"
                  "'oru-skin COMMAND --help' shows one command's usage.\n");
 }
@@ -61,7 +60,5 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<QCoreApplication> app = command->makeApplication ? command->makeApplication(argc, argv)
                                                                      : std::make_unique<QCoreApplication>(argc, argv);
-    using oru::config::SiteSettings;
-    SiteSettings::install(SiteSettings::load(QCoreApplication::applicationDirPath()));
     return command->run(args);
 }

@@ -1,7 +1,10 @@
 // The subcommands of oru-skin: each source file registers its own, so a new subcommand needs no change to main.
 #include "tool_command.h"
 
+#include "config/site_settings.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cstdio>
 
@@ -56,6 +59,11 @@ bool parseArgs(const ToolCommand& command, const QStringList& args, const QStrin
         }
     }
     return true;
+}
+
+void installSiteSettingsFor(const QString& inputPath) {
+    using config::SiteSettings;
+    SiteSettings::install(SiteSettings::load(QFileInfo(inputPath).absolutePath()));
 }
 
 bool readInputFile(const QString& path, QByteArray* bytes) {

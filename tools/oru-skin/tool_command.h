@@ -39,6 +39,10 @@ struct ParsedArgs {
 };
 bool parseArgs(const ToolCommand& command, const QStringList& args, const QStringList& knownFlags, ParsedArgs* out);
 
+// Installs the site settings: defaults, then oru-launcher.conf in the folder of inputPath, then the file
+// ORU_LAUNCHER_CONF names. Every command calls it once with its main input before using a password or text.
+void installSiteSettingsFor(const QString& inputPath);
+
 // Reads a whole input file; prints why and returns false on failure.
 bool readInputFile(const QString& path, QByteArray* bytes);
 // Writes the output ("-" is stdout) atomically; prints why and returns false on failure.

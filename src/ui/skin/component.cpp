@@ -385,6 +385,19 @@ const SkinProperty* SkinComponent::property(const QByteArray& name) const {
     return nullptr;
 }
 
+QByteArray SkinComponent::storedName() const {
+    if (!nameBytes.isEmpty() && QString::fromUtf8(nameBytes) == name)
+        return nameBytes;
+    return name.toUtf8();
+}
+
+bool SkinComponent::operator==(const SkinComponent& other) const {
+    return className == other.className && name == other.name && storedName() == other.storedName() &&
+           filerFlags == other.filerFlags && hasFilerPrefix == other.hasFilerPrefix &&
+           filerPosition == other.filerPosition && filerPositionType == other.filerPositionType &&
+           properties == other.properties && children == other.children;
+}
+
 int SkinComponent::componentCount() const {
     int count = 1;
     for (const SkinComponent& child : children)

@@ -142,7 +142,8 @@ enum SkinFilerFlag : quint8 {
 
 struct SkinComponent {
     QByteArray className;
-    QString name;
+    QString name;  // decoded from UTF-8
+    QByteArray nameBytes;  // the name as stored; written back as long as it still decodes to name
     quint8 filerFlags = 0;  // low four bits of the prefix byte
     bool hasFilerPrefix = false;  // a prefix byte was present (also with no flags set)
     int filerPosition = 0;  // meaningful with SkinFilerChildPos
@@ -154,7 +155,10 @@ struct SkinComponent {
     const SkinProperty* property(const QByteArray& name) const;
     // This component and all below it, depth first in stream order.
     int componentCount() const;
-    bool operator==(const SkinComponent& other) const = default;
+    // The bytes the stream holds for the name: nameBytes while it matches name, else name in UTF-8.
+    QByteArray storedName() const;
+    // Equal when they write the same stream (names compared as stored).
+    bool operator==(const SkinComponent& other) const;
 };
 
 }  // namespace oru::ui

@@ -63,10 +63,9 @@ public:
                 out->filerPositionType = position.type();
             }
         }
-        QByteArray name;
-        if (!readShortString(&out->className) || !readShortString(&name))
+        if (!readShortString(&out->className) || !readShortString(&out->nameBytes))
             return fail(QStringLiteral("truncated component header"));
-        out->name = QString::fromUtf8(name);
+        out->name = QString::fromUtf8(out->nameBytes);
 
         const bool accepted =
             !insideSkipped && (isRoot || (!out->className.isEmpty() && (!m_filter || m_filter(out->className))));
@@ -377,7 +376,7 @@ public:
         if (component.className.isEmpty())
             return setError(QStringLiteral("empty class name"));
         writeShortString(component.className, "class name");
-        writeShortString(component.name.toUtf8(), "component name");
+        writeShortString(component.storedName(), "component name");
         for (const SkinProperty& property : component.properties)
             writeProperty(property);
         m_out.append('\0');
@@ -446,8 +445,6 @@ private:
             case SkinValueType::String:
                 return writeShortString(value.rawBytes(), "text");
             case SkinValueType::Ident:
-                if (value.rawBytes().isEmpty())
-                    return setError(QStringLiteral("empty identifier"));
                 return writeShortString(value.rawBytes(), "identifier");
             case SkinValueType::LString:
             case SkinValueType::UTF8String:

@@ -487,6 +487,7 @@ private:
         if (peek() == u':') {
             advance();
             out->name = QString::fromUtf8(first);
+            out->nameBytes = first;
             if (!parseName(&out->className, false, "class name"))
                 return false;
         } else {
@@ -537,6 +538,8 @@ private:
             return false;
         if (!parseName(&out->name, true, "property name"))
             return false;
+        if (isReservedPropertyName(out->name))
+            return fail(QStringLiteral("'%1' cannot name a property").arg(QString::fromUtf8(out->name)));
         if (!expect(u'='))
             return false;
         return parseValue(&out->value, depth);
