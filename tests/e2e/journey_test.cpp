@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <ostream>
 
 #include "dev_server_process.h"
 #include "launcher_process.h"
@@ -11,11 +12,21 @@
 #include "wait_until.h"
 #include "workspace.h"
 
+// Readable failure messages for Qt texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace oru::e2e {
 namespace {
 
 const QString kTitle = QStringLiteral("奥鲁传奇 · 端到端");
-const QString kFirstServer = QStringLiteral("龙腾四海");  // first server of the first group, id 101
+// The tree's first server node: servers of a group are listed in the reverse of their document order, so this is the
+// last server of the first group in serverlist.json (id 102).
+const QString kFirstServer = QStringLiteral("凤舞九天");
+const QString kFirstServerId = QStringLiteral("102");
 constexpr int kStartMs = 15000;
 constexpr int kGateMs = 15000;
 constexpr int kExitMs = 10000;
@@ -101,7 +112,7 @@ TEST_F(Journey, HappyPathReachesTheGateAndRemembersTheServer) {
     EXPECT_TRUE(WaitUntil([&] { return dev.gateEvents(port).contains("disconnected"); }, 5000))
         << "the launcher closes its gate link on the way out";
     const auto settings = ws.settings(kTitle);
-    EXPECT_EQ(settings.value("Client/SID"), "101");
+    EXPECT_EQ(settings.value("Client/SID"), kFirstServerId);
     EXPECT_EQ(settings.value("Client/Resolution"), "8");
     const QJsonObject cached = QJsonDocument::fromJson(ws.cachedServerInfo(kTitle).toUtf8()).object();
     EXPECT_TRUE(cached.value("serverData").isArray()) << "the server list is cached for the next start";
@@ -167,7 +178,7 @@ TEST_F(Journey, AllSourcesFailingUsesTheCachedServerList) {
 
     endLauncher(second);
     EXPECT_EQ(ws.cachedServerInfo(kTitle), cachedBefore) << "the cache survives a run without a directory";
-    EXPECT_EQ(ws.settings(kTitle).value("Client/SID"), "101");
+    EXPECT_EQ(ws.settings(kTitle).value("Client/SID"), kFirstServerId);
     failing.stop();
 }
 
@@ -184,7 +195,7 @@ TEST_F(Journey, GateRefusingTheConnectionIsNotRetried) {
     EXPECT_FALSE(dev.handshakeOk(port));
     EXPECT_TRUE(launcher.isRunning());
     endLauncher(launcher);
-    EXPECT_EQ(ws.settings(kTitle).value("Client/SID"), "101") << "the server was still selected";
+    EXPECT_EQ(ws.settings(kTitle).value("Client/SID"), kFirstServerId) << "the server was still selected";
 }
 
 // A second launcher of the same title ends at once; the first keeps running with its gate link untouched.
