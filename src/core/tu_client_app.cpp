@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QWidget>
+#include <QWindow>
 #include <limits>
 
 #include "config/launcher_file.h"
@@ -42,6 +43,7 @@ constexpr int kMiniDownInterval = 10;
 constexpr int kQueryInterval = 3000;
 constexpr uint32_t kPhoneCountdownMs = 60000;
 constexpr uint32_t kScanLoginMs = 59999;
+constexpr int kMaxDeferredTicks = 100;  // one second at the start-up timer's 10 ms
 
 // The login buttons the controller enables; the scan-login buttons stay off because their switches are off.
 constexpr const char* kLoginButtonClasses[] = {"oru::ui::TuStartBtton", "oru::ui::TuGetBackPassButton",
@@ -290,6 +292,15 @@ void TuClientApp::OnUpdateItemEnd() {
 // ---- timers
 
 void TuClientApp::OnStartupTimer() {
+    // The first frame comes before the start-up check, so nothing of it (a directory request above all) delays what
+    // the player sees first: while the shown window waits for its first exposure, the check waits a tick longer
+    // (a bounded number of ticks, in case the window system never exposes it).
+    if (QWidget* top = m_mainForm ? m_mainForm->window() : nullptr;
+        top && top->isVisible() && top->windowHandle() && !top->windowHandle()->isExposed() &&
+        m_deferredTicks < kMaxDeferredTicks) {
+        ++m_deferredTicks;
+        return;
+    }
     m_timer.stop();
     if (m_startupRan)
         return;

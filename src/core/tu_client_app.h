@@ -196,6 +196,7 @@ private:
     bool m_atCheckVer = true;  // FAtCheckVer
     bool m_startupRan = false;
     bool m_polling = false;
+    int m_deferredTicks = 0;
     StartupOutcome m_startupOutcome = StartupOutcome::Completed;
 
     QTimer m_timer;          // FTimer: the start-up check, once

@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QWindow>
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QProcess>
@@ -335,6 +337,26 @@ TEST_F(ControllerTest, SelfUpdateEndsWithoutReleasingSelection) {
     EXPECT_EQ(quitRequests, 1);
 }
 
+TEST_F(ControllerTest, StartupCheckWaitsForTheFirstFrame) {
+    auto app = makeController();
+    QWidget main;
+    app->setMainWindow(&main);
+    app->Open();
+    main.show();
+    ASSERT_FALSE(main.windowHandle()->isExposed()) << "the window system exposes the window later";
+    app->OnStartupTimer();
+    EXPECT_TRUE(app->startupTimer().isActive()) << "the check waits for the window's first frame";
+    EXPECT_TRUE(app->CheckVer());
+
+    QDeadlineTimer deadline(5000);
+    while (!main.windowHandle()->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(main.windowHandle()->isExposed());
+    app->OnStartupTimer();
+    EXPECT_FALSE(app->startupTimer().isActive());
+    EXPECT_FALSE(app->CheckVer());
+}
+
 TEST_F(ControllerTest, SettingsDialogCancelWritesNothingAndOkSaves) {
     auto app = makeController();
     QWidget main;
@@ -428,6 +450,9 @@ TEST_F(ControllerTest, TreeRefusesAChangeOfSelectionWhileChecking) {
     clickNode(second);
     EXPECT_EQ(view->selectedNode(), first) << "refused while checking";
 
+    QDeadlineTimer deadline(5000);
+    while (!splash.windowHandle()->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     app->OnStartupTimer();
     ASSERT_FALSE(app->CheckVer());
     clickNode(second);

@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <limits>
 #include <zlib.h>
 
 #include "config/launcher_file.h"
@@ -12,35 +13,43 @@ namespace oru::ui {
 
 namespace {
 
+// Inflates straight into the result, doubling it while output keeps coming, never past maxSize.
 std::optional<QByteArray> inflateBounded(const QByteArray& compressed, qsizetype maxSize) {
     z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
+    if (compressed.size() > qsizetype(std::numeric_limits<uInt>::max()) || maxSize < 0 || inflateInit(&zs) != Z_OK)
         return std::nullopt;
-    QByteArray out;
-    char chunk[64 * 1024];
+    // One byte beyond the bound tells a stream of exactly maxSize bytes from a longer one.
+    const qsizetype limit = maxSize + 1;
+    qsizetype capacity = qMin(limit, compressed.size() * 2 + 64 * 1024);
+    QByteArray out(capacity, Qt::Uninitialized);
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
     zs.avail_in = uInt(compressed.size());
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = reinterpret_cast<Bytef*>(chunk);
-        zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        const qsizetype produced = qsizetype(sizeof chunk - zs.avail_out);
-        if (rc != Z_OK && rc != Z_STREAM_END)
-            break;
-        if (out.size() + produced > maxSize) {
-            rc = Z_MEM_ERROR;
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(capacity);
+    bool ok = false;
+    while (true) {
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc == Z_STREAM_END) {
+            ok = qsizetype(zs.total_out) <= maxSize;
             break;
         }
-        out.append(chunk, produced);
-        if (rc == Z_OK && produced == 0 && zs.avail_in == 0) {
-            rc = Z_BUF_ERROR;  // input ended before the stream did
+        if (rc != Z_OK && rc != Z_BUF_ERROR)
             break;
-        }
+        if (zs.avail_out > 0)
+            break;  // inflate stops with room left only when the input ended before the stream did
+        if (capacity >= limit)
+            break;  // larger than allowed
+        const qsizetype produced = qsizetype(zs.total_out);
+        capacity = qMin(limit, capacity * 2);
+        out.resize(capacity);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        zs.avail_out = uInt(capacity - produced);
     }
+    const qsizetype produced = qsizetype(zs.total_out);
     inflateEnd(&zs);
-    if (rc != Z_STREAM_END)
+    if (!ok)
         return std::nullopt;
+    out.truncate(produced);
     return out;
 }
 
