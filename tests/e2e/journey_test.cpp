@@ -1,0 +1,251 @@
+// A player's journeys through the packed launcher against oru-devserver, observed only from outside: the requests
+// the directory received, the gate handshakes, and the settings and cache files the launcher leaves at exit.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <ostream>
+
+#include "dev_server_process.h"
+#include "launcher_process.h"
+#include "private_network.h"
+#include "wait_until.h"
+#include "workspace.h"
+
+// Readable failure messages for Qt texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace oru::e2e {
+namespace {
+
+const QString kTitle = QStringLiteral("奥鲁传奇 · 端到端");
+// The tree's first server node: servers of a group are listed in the reverse of their document order, so this is the
+// last server of the first group in serverlist.json (id 102).
+const QString kFirstServer = QStringLiteral("凤舞九天");
+const QString kFirstServerId = QStringLiteral("102");
+constexpr int kStartMs = 15000;
+constexpr int kGateMs = 15000;
+constexpr int kExitMs = 10000;
+
+QStringList endpointsOf(const QList<DevRequest>& requests) {
+    QStringList out;
+    for (const DevRequest& r : requests)
+        out << QStringLiteral("%1 %2 %3").arg(r.endpoint).arg(r.status).arg(r.signature);
+    return out;
+}
+
+class Journey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ws.isValid());
+        QString error;
+        ASSERT_TRUE(ws.copyDemoSite(&error)) << error.toStdString();
+    }
+
+    void TearDown() override {
+        launcher.kill();
+        dev.stop();
+        if (HasFailure())
+            std::cerr << "oru-devserver said:\n" << dev.output().toStdString() << "\nthe launcher said:\n"
+                      << launcher.errorOutput().toStdString() << std::endl;
+    }
+
+    // The record of the scenario's launcher; the three directory URLs point at oru-devserver.
+    QJsonObject record(const QString& mainUrl) const {
+        return QJsonObject{{"sTitle", kTitle},
+                           {"ServerListURL", mainUrl},
+                           {"ServerListURL2", dev.backupUrl(1)},
+                           {"ServerListURL3", dev.backupUrl(2)},
+                           {"sAppName", "OruE2E"},
+                           {"nGMNum", 1},
+                           {"nGMChannel", 1}};
+    }
+
+    void startDevserver(const QStringList& faults) {
+        QString error;
+        ASSERT_TRUE(dev.start(ws.siteFolder(), faults, ws.environment(), &error)) << error.toStdString();
+    }
+
+    void startLauncher(const QJsonObject& rec, LauncherProcess& process, const QString& name = "launcher") {
+        QString error;
+        const QString packed = ws.pack(rec, name, &error);
+        ASSERT_FALSE(packed.isEmpty()) << error.toStdString();
+        ASSERT_TRUE(process.start(packed, ws.environment(), ws.runtimeFolder()));
+        ASSERT_TRUE(process.waitUntilRunning(kStartMs)) << "the launcher did not come up";
+    }
+
+    void waitForHandshake(int port) {
+        ASSERT_GT(port, 0);
+        ASSERT_TRUE(WaitUntil([&] { return dev.handshakeOk(port); }, kGateMs))
+            << "no good handshake at gate " << port << "; gate lines:\n"
+            << dev.gateLines().join(u'\n').toStdString();
+    }
+
+    // SIGTERM as a session end sends it: the launcher ends normally and writes its settings.
+    void endLauncher(LauncherProcess& process) {
+        ASSERT_TRUE(process.terminate(kExitMs)) << "the launcher did not end normally on SIGTERM";
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+
+    Workspace ws;
+    DevServerProcess dev;
+    LauncherProcess launcher;
+};
+
+// Gateway, signed mod list and signed server list, then the first server's gate; at exit the remembered server
+// and the cached server list.
+TEST_F(Journey, HappyPathReachesTheGateAndRemembersTheServer) {
+    startDevserver({"gateway=none"});
+    startLauncher(record(dev.gatewayUrl()), launcher);
+    const int port = dev.gatePort(kFirstServer);
+    waitForHandshake(port);
+
+    EXPECT_EQ(endpointsOf(dev.requests()),
+              QStringList({"gateway 200 ok", "modlist 200 ok", "serverlist 200 ok"}));
+    EXPECT_TRUE(dev.requestsOf("gateway").value(0).target.endsWith("&type=getaway"));
+
+    endLauncher(launcher);
+    EXPECT_TRUE(WaitUntil([&] { return dev.gateEvents(port).contains("disconnected"); }, 5000))
+        << "the launcher closes its gate link on the way out";
+    const auto settings = ws.settings(kTitle);
+    EXPECT_EQ(settings.value("Client/SID"), kFirstServerId);
+    EXPECT_EQ(settings.value("Client/Resolution"), "8");
+    const QJsonObject cached = QJsonDocument::fromJson(ws.cachedServerInfo(kTitle).toUtf8()).object();
+    EXPECT_TRUE(cached.value("serverData").isArray()) << "the server list is cached for the next start";
+    EXPECT_TRUE(ws.cachedServerInfo(kTitle).contains(kFirstServer));
+}
+
+// The main gateway answers 500: four quick attempts, then the first backup's unsigned mod list; the second backup is
+// never asked and the server list is fetched signed as usual.
+TEST_F(Journey, MainDirectoryFailingFallsBackToTheFirstBackup) {
+    startDevserver({"gateway=500"});
+    startLauncher(record(dev.gatewayUrl()), launcher);
+    waitForHandshake(dev.gatePort(kFirstServer));
+
+    EXPECT_EQ(endpointsOf(dev.requests()),
+              QStringList({"gateway 500 ok", "gateway 500 ok", "gateway 500 ok", "gateway 500 ok", "backup1 200 none",
+                           "serverlist 200 ok"}));
+    endLauncher(launcher);
+}
+
+// The server list is served protected (marker, XXTEA, Base64) and the mod list says so; the launcher deciphers it,
+// reaches the gate, and caches the deciphered text.
+TEST_F(Journey, ProtectedServerListIsDeciphered) {
+    ASSERT_TRUE(ws.writeSiteFile("options.ini", "[directory]\nencrypt_server_list=true\n"));
+    startDevserver({});
+    startLauncher(record(dev.gatewayUrl()), launcher);
+    waitForHandshake(dev.gatePort(kFirstServer));
+    EXPECT_EQ(endpointsOf(dev.requests()), QStringList({"gateway 200 ok", "modlist 200 ok", "serverlist 200 ok"}));
+
+    endLauncher(launcher);
+    const QString cached = ws.cachedServerInfo(kTitle);
+    EXPECT_TRUE(QJsonDocument::fromJson(cached.toUtf8()).isObject()) << "cached: " << cached.left(80).toStdString();
+    EXPECT_TRUE(cached.contains(kFirstServer));
+}
+
+// A first run caches the server list; on the second run every directory source fails and the launcher carries on
+// with the cached list and the remembered server.
+TEST_F(Journey, AllSourcesFailingUsesTheCachedServerList) {
+    startDevserver({"gateway=none"});
+    startLauncher(record(dev.gatewayUrl()), launcher, "first");
+    waitForHandshake(dev.gatePort(kFirstServer));
+    endLauncher(launcher);
+    const QString cachedBefore = ws.cachedServerInfo(kTitle);
+    ASSERT_TRUE(cachedBefore.contains(kFirstServer));
+    dev.stop();
+
+    DevServerProcess failing;
+    QString error;
+    ASSERT_TRUE(failing.start(ws.siteFolder(), {"gateway=500", "backup1=500", "backup2=500"}, ws.environment(),
+                              &error))
+        << error.toStdString();
+    QJsonObject rec = record(failing.gatewayUrl());
+    rec["ServerListURL2"] = failing.backupUrl(1);
+    rec["ServerListURL3"] = failing.backupUrl(2);
+    LauncherProcess second;
+    startLauncher(rec, second, "second");
+    ASSERT_TRUE(WaitUntil([&] { return !failing.requestsOf("backup2").isEmpty(); }, kGateMs))
+        << failing.output().toStdString();
+    Settle(2000);
+    EXPECT_EQ(endpointsOf(failing.requests()),
+              QStringList({"gateway 500 ok", "gateway 500 ok", "gateway 500 ok", "gateway 500 ok", "backup1 500 none",
+                           "backup2 500 none"}))
+        << "no server list request without a mod list";
+
+    endLauncher(second);
+    EXPECT_EQ(ws.cachedServerInfo(kTitle), cachedBefore) << "the cache survives a run without a directory";
+    EXPECT_EQ(ws.settings(kTitle).value("Client/SID"), kFirstServerId);
+    failing.stop();
+}
+
+// The gate accepts and closes at once: the launcher reports it, does not reconnect by itself and stays up.
+TEST_F(Journey, GateRefusingTheConnectionIsNotRetried) {
+    ASSERT_TRUE(ws.writeSiteFile("gate-script.txt", "token none\ndrop\n"));
+    startDevserver({"gateway=none"});
+    startLauncher(record(dev.gatewayUrl()), launcher);
+    const int port = dev.gatePort(kFirstServer);
+    ASSERT_TRUE(WaitUntil([&] { return dev.gateEvents(port).contains("disconnected"); }, kGateMs))
+        << dev.gateLines().join(u'\n').toStdString();
+    Settle(3000);
+    EXPECT_EQ(dev.gateEvents(port).count("connected"), 1) << "nothing reconnects automatically";
+    EXPECT_FALSE(dev.handshakeOk(port));
+    EXPECT_TRUE(launcher.isRunning());
+    endLauncher(launcher);
+    EXPECT_EQ(ws.settings(kTitle).value("Client/SID"), kFirstServerId) << "the server was still selected";
+}
+
+// A second launcher of the same title ends at once; the first keeps running with its gate link untouched.
+TEST_F(Journey, SecondLauncherOfTheSameTitleEndsWhileTheFirstRuns) {
+    startDevserver({"gateway=none"});
+    startLauncher(record(dev.gatewayUrl()), launcher);
+    const int port = dev.gatePort(kFirstServer);
+    waitForHandshake(port);
+    const int requestsBefore = int(dev.requests().size());
+
+    QString error;
+    const QString packed = ws.pack(record(dev.gatewayUrl()), "launcher", &error);
+    LauncherProcess second;
+    ASSERT_TRUE(second.start(packed, ws.environment(), ws.runtimeFolder()));
+    ASSERT_TRUE(second.waitForExit(kStartMs)) << "the second launcher must end by itself";
+    EXPECT_TRUE(second.exitedNormally());
+    EXPECT_EQ(second.exitCode(), 0);
+
+    Settle(1000);
+    EXPECT_TRUE(launcher.isRunning());
+    EXPECT_EQ(dev.requests().size(), requestsBefore) << "the second launcher made no directory request";
+    EXPECT_EQ(dev.gateEvents(port).count("connected"), 1);
+    EXPECT_FALSE(dev.gateEvents(port).contains("disconnected")) << "the first launcher's link is untouched";
+    endLauncher(launcher);
+}
+
+// Local test mode ("local" or no main URL): no directory request at all, backups included. The private network
+// guarantees that the 192.168 test entries cannot leave the machine; the devserver shows what was asked.
+class LocalTestMode : public Journey, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LocalTestMode, MakesNoRequestAndTouchesOnlyTheLoopbackGate) {
+    if (!InPrivateNetwork())
+        GTEST_SKIP() << "needs a private network namespace, so the 192.168 test entries cannot leave the machine";
+    // The first local test server is 127.0.0.1:7000: give it a gate.
+    ASSERT_TRUE(ws.writeSiteFile(
+        "serverlist.json",
+        R"({"serverGroup": [{"name": "本地", "tag": 1}],
+            "serverData": [{"tag": 1, "srvid": 1, "port": 7000, "state": 1, "srvname": "本地网关", "srvip": "127.0.0.1"}]})"));
+    startDevserver({});
+    startLauncher(record(QString::fromUtf8(GetParam())), launcher);
+    Settle(4000);
+    EXPECT_TRUE(dev.requests().isEmpty()) << endpointsOf(dev.requests()).join(", ").toStdString();
+    for (const QString& line : dev.gateLines())
+        EXPECT_TRUE(line.startsWith("gate 127.0.0.1:7000 ")) << line.toStdString();
+    endLauncher(launcher);
+    EXPECT_EQ(ws.settings(kTitle).value("Client/SID", "0"), "0") << "local test servers carry no server id";
+    EXPECT_TRUE(ws.hasSettings(kTitle));
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, LocalTestMode, ::testing::Values("local", ""));
+
+}  // namespace
+}  // namespace oru::e2e

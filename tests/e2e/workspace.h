@@ -1,0 +1,51 @@
+// One scenario's private folders (temporary, runtime, site, launchers) and the launcher files it packs and reads.
+#pragma once
+
+#include <QJsonObject>
+#include <QMap>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace oru::e2e {
+
+class Workspace {
+public:
+    Workspace();
+
+    bool isValid() const { return m_root.isValid(); }
+    QString path(const QString& name) const { return m_root.filePath(name); }
+    QString tempFolder() const { return path(QStringLiteral("temp")); }
+    QString runtimeFolder() const { return path(QStringLiteral("runtime")); }
+    QString siteFolder() const { return path(QStringLiteral("site")); }
+    // The site settings file both the launcher and oru-devserver read through ORU_LAUNCHER_CONF.
+    QString confPath() const { return path(QStringLiteral("site.conf")); }
+
+    // Environment of every child: offscreen Qt, this workspace's temporary and runtime folders and site settings.
+    QProcessEnvironment environment() const;
+
+    // Copies the demo site folder into siteFolder(). Outside a private network its gate ports are replaced by free
+    // ones, so the scenario does not depend on fixed ports being free.
+    bool copyDemoSite(QString* error);
+    bool writeSiteFile(const QString& name, const QByteArray& bytes) const;
+
+    // Packs the launcher image with the demo skin block and RECORD; returns the launcher's path, empty on failure.
+    QString pack(const QJsonObject& record, const QString& name, QString* error) const;
+
+    // The launcher's settings file <temp>/<title>.ini as "Section/Key" -> value; empty when there is none.
+    QMap<QString, QString> settings(const QString& title) const;
+    bool hasSettings(const QString& title) const;
+    // The server information cache <temp>/<title>.txt, deciphered; empty when there is none or it does not decipher.
+    QString cachedServerInfo(const QString& title) const;
+
+private:
+    bool useFreeGatePorts(QString* error) const;
+
+    QTemporaryDir m_root;
+};
+
+// The directory api key of the scenarios' site settings: not the built-in one, so requests are only signed right
+// when both sides read ORU_LAUNCHER_CONF.
+inline constexpr char kScenarioApiKey[] = "E2eDirKey4TestsQ";
+
+}  // namespace oru::e2e
