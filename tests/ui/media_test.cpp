@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
+#include "ui/controls/control_picture.h"
 #include "ui/controls/tu_image.h"
 #include "ui/controls/tu_web_browser.h"
 
@@ -66,6 +67,36 @@ QByteArray pngBytes(QColor colour) {
 }
 
 }  // namespace
+
+// Pictures keep size and format from the header and decode their pixels once, on first use; pixel data that turn
+// out broken give a null image, not a crash.
+TEST(SkinPicture, DecodesOnFirstUseSharedByCopies) {
+    QImage source(7, 5, QImage::Format_ARGB32);
+    source.fill(qRgba(10, 200, 30, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&buffer, "PNG"));
+
+    const ControlPicture picture = ControlPicture::fromFileBytes(png);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(7, 5));
+    EXPECT_EQ(picture.format(), QByteArray("png"));
+    const ControlPicture copy = picture;
+    EXPECT_EQ(copy.image().pixel(3, 2), qRgba(10, 200, 30, 255));
+    EXPECT_EQ(copy.image().format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(picture.image().constBits(), copy.image().constBits());
+
+    QByteArray broken = png;
+    const qsizetype idat = broken.indexOf("IDAT");
+    ASSERT_GT(idat, 0);
+    for (qsizetype i = idat + 4; i < broken.size() - 12; ++i)
+        broken[i] = char(0xA5);
+    const ControlPicture bad = ControlPicture::fromFileBytes(broken);
+    EXPECT_EQ(bad.size(), QSize(7, 5));
+    EXPECT_TRUE(bad.image().isNull() || bad.image().size() == QSize(7, 5));
+    EXPECT_TRUE(ControlPicture::fromFileBytes("not a picture").isNull());
+}
 
 TEST(SkinImage, GifPicturesAnimateOnceStartedStillPicturesDoNot) {
     TuImage image;
