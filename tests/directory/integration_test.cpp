@@ -26,9 +26,9 @@ using testing::FakeTree;
 using testing::SiteDir;
 using testing::waitUntil;
 
-Fault fault(const char* spec) {
+Fault fault(const char* text) {
     Fault f;
-    EXPECT_TRUE(Fault::parse(QString::fromLatin1(spec), &f)) << spec;
+    EXPECT_TRUE(Fault::parse(QString::fromLatin1(text), &f)) << text;
     return f;
 }
 

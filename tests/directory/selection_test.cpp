@@ -96,9 +96,9 @@ protected:
 
 TEST(Grouping, InterleavedGroupsComeOutGroupedInOrderOfFirstServer) {
     TServerList list;
-    for (const char* spec : {"A:a1", "B:b1", "A:a2", "C:c1", "B:b2", "A:a3"}) {
+    for (const char* entry : {"A:a1", "B:b1", "A:a2", "C:c1", "B:b2", "A:a3"}) {
         TServerItem* item = list.Add();
-        const QStringList parts = QString::fromLatin1(spec).split(u':');
+        const QStringList parts = QString::fromLatin1(entry).split(u':');
         item->setGroupName(parts[0]);
         item->setDisplayName(parts[1]);
     }

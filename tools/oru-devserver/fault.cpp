@@ -7,30 +7,30 @@ namespace oru::devserver {
 
 bool Fault::parse(const QString& text, Fault* fault) {
     Fault f;
-    QString spec = text.trimmed();
-    const qsizetype star = spec.indexOf(u'*');
+    QString kind = text.trimmed();
+    const qsizetype star = kind.indexOf(u'*');
     if (star >= 0) {
         bool ok = false;
-        f.remaining = spec.mid(star + 1).toInt(&ok);
+        f.remaining = kind.mid(star + 1).toInt(&ok);
         if (!ok || f.remaining < 0)
             return false;
-        spec = spec.left(star);
+        kind = kind.left(star);
     }
-    if (spec.isEmpty() || spec == QLatin1String("none")) {
+    if (kind.isEmpty() || kind == QLatin1String("none")) {
         f.kind = Kind::None;
-    } else if (spec == QLatin1String("500")) {
+    } else if (kind == QLatin1String("500")) {
         f.kind = Kind::Status500;
-    } else if (spec.startsWith(QLatin1String("delay:"))) {
+    } else if (kind.startsWith(QLatin1String("delay:"))) {
         bool ok = false;
-        f.delayMs = spec.mid(6).toInt(&ok);
+        f.delayMs = kind.mid(6).toInt(&ok);
         if (!ok || f.delayMs < 0 || f.delayMs > 600000)
             return false;
         f.kind = Kind::Delay;
-    } else if (spec == QLatin1String("garbage")) {
+    } else if (kind == QLatin1String("garbage")) {
         f.kind = Kind::Garbage;
-    } else if (spec == QLatin1String("empty")) {
+    } else if (kind == QLatin1String("empty")) {
         f.kind = Kind::Empty;
-    } else if (spec == QLatin1String("reset")) {
+    } else if (kind == QLatin1String("reset")) {
         f.kind = Kind::Reset;
     } else {
         return false;

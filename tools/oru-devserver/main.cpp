@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
                                         QStringLiteral("PORT"), QStringLiteral("0"));
     const QCommandLineOption faultOption(QStringLiteral("fault"),
                                          QStringLiteral("ENDPOINT=FAULT, overrides options.ini; repeatable."),
-                                         QStringLiteral("SPEC"));
+                                         QStringLiteral("ENDPOINT=FAULT"));
     const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Also append the output lines to FILE."),
                                        QStringLiteral("FILE"));
     const QCommandLineOption lifetimeOption(QStringLiteral("lifetime"),
@@ -122,15 +122,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "oru-devserver: %s\n", qPrintable(error));
         return 1;
     }
-    for (const QString& spec : parser.values(faultOption)) {
-        const qsizetype eq = spec.indexOf(u'=');
+    for (const QString& option : parser.values(faultOption)) {
+        const qsizetype eq = option.indexOf(u'=');
         oru::devserver::Fault fault;
-        if (eq <= 0 || !oru::devserver::kEndpoints.contains(spec.left(eq)) ||
-            !oru::devserver::Fault::parse(spec.mid(eq + 1), &fault)) {
-            std::fprintf(stderr, "oru-devserver: --fault %s is not understood (see --help)\n", qPrintable(spec));
+        if (eq <= 0 || !oru::devserver::kEndpoints.contains(option.left(eq)) ||
+            !oru::devserver::Fault::parse(option.mid(eq + 1), &fault)) {
+            std::fprintf(stderr, "oru-devserver: --fault %s is not understood (see --help)\n", qPrintable(option));
             return 2;
         }
-        folder.options.faults.insert(spec.left(eq), fault);
+        folder.options.faults.insert(option.left(eq), fault);
     }
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
