@@ -214,8 +214,9 @@ void ServerSelection::ConnectServer(IServerTreeView::NodeId Node) {
         info->FLastConnect = m_ticks();
         item->setIP(item->Host());
     }
+    // The record is shared by every port of a host, so the open link only serves this entry when its own port matches.
     if (m_gate && m_gate->isConnected() && !m_gate->address().isEmpty() && m_gate->address() == info->FIP &&
-        m_gate->port() == info->FPort) {
+        m_gate->port() == item->Port()) {
         enableLoginButtons(true);
         return;
     }

@@ -201,7 +201,7 @@ TEST_F(Selection, GroupNodeAsksForAServerAndLeavesTheGateAlone) {
     EXPECT_EQ(buttons.size(), 1u);
 }
 
-TEST_F(Selection, SameHostOnTwoPortsSharesOneRecordAndTheConnectedServerIsNotReconnected) {
+TEST_F(Selection, SameHostOnTwoPortsSharesOneRecordButEachPortIsItsOwnServer) {
     ASSERT_TRUE(model.LoadServerListFromJSONString(kServerList));
     selection.LoadGameList();
     const auto first = nodeNamed(QStringLiteral("一区"));   // 127.0.0.1:7000
@@ -216,15 +216,17 @@ TEST_F(Selection, SameHostOnTwoPortsSharesOneRecordAndTheConnectedServerIsNotRec
     EXPECT_TRUE(gate.calls.isEmpty());
     EXPECT_EQ(buttons, (std::vector<bool>{false, true}));
 
-    // The second entry finds the first one's record, whose port is 7000: it counts as connected already.
+    // The second entry finds the first one's record (port 7000) but is another server: the link and the selection
+    // move to it, so the game would not start on the server the player did not pick.
     selection.ConnectServer(second);
     EXPECT_EQ(selection.connectList().Count(), 1);
     EXPECT_EQ(selection.connectList().GetServer(QStringLiteral("127.0.0.1"))->FPort, 7000);
-    EXPECT_TRUE(gate.calls.isEmpty());
+    EXPECT_TRUE(gate.calls.contains(QStringLiteral("setPort 7001")));
     EXPECT_EQ(resolved, QStringList{"127.0.0.1"});  // a dotted address is still passed through the resolver
-    EXPECT_EQ(sid, 11);
+    EXPECT_EQ(sid, 12);
 
     // While an attempt is under way the socket is closed before anything else.
+    gate.calls.clear();
     gate.connected = false;
     gate.tryConnecting = true;
     selection.ConnectServer(second);
