@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "support/test_files.h"
 #include "config/site_settings.h"
 #include "core/account_service.h"
 #include "core/directory_service.h"
@@ -44,16 +45,8 @@ using oru::core::TuClientApp;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using oru::testing::readAll;
+using oru::testing::writeAll;
 
 class RecordingAccount : public oru::core::NoAccountService {
 public:

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/test_files.h"
 #include "common/ansi.h"
 #include "config/password_codec.h"
 #include "core/local_settings.h"
@@ -12,16 +13,8 @@ using oru::core::LocalSettings;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using oru::testing::readAll;
+using oru::testing::writeAll;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
