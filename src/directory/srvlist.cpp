@@ -29,33 +29,33 @@ QString defaultHost(int32_t mainsrvid, const QString& root) {
     return QStringLiteral("s%1-%2").arg(mainsrvid).arg(root);
 }
 
+// The member names of one server object; the compact form spells the same values with single letters.
+struct ServerMembers {
+    QLatin1String tag, srvid, port, state, mainsrvid, name, urlsuffix, host;
+};
+constexpr ServerMembers kLongMembers{QLatin1String("tag"),       QLatin1String("srvid"),     QLatin1String("port"),
+                                     QLatin1String("state"),     QLatin1String("mainsrvid"), QLatin1String("srvname"),
+                                     QLatin1String("urlsuffix"), QLatin1String("srvip")};
+constexpr ServerMembers kCompactMembers{QLatin1String("t"), QLatin1String("d"), QLatin1String("p"), QLatin1String("s"),
+                                        QLatin1String("m"), QLatin1String("n"), QLatin1String("u"), QLatin1String("i")};
+
+void readServerValues(const QJsonObject& o, const QString& root, const ServerMembers& m, ParsedServer* s) {
+    s->tag = jsonInt(o, m.tag);
+    s->srvid = jsonInt(o, m.srvid);
+    s->port = jsonInt(o, m.port);
+    s->state = jsonInt(o, m.state);
+    s->mainsrvid = jsonInt(o, m.mainsrvid);
+    s->name = jsonText(o, m.name);
+    s->urlsuffix = jsonText(o, m.urlsuffix);
+    const QString host = jsonText(o, m.host);
+    s->host = host.isEmpty() ? defaultHost(s->mainsrvid, root) : host;
+}
+
 ParsedServer readServer(const QJsonObject& o, const QString& root) {
     ParsedServer s;
-    s.tag = jsonInt(o, QStringLiteral("tag"));
-    s.srvid = jsonInt(o, QStringLiteral("srvid"));
-    s.port = jsonInt(o, QStringLiteral("port"));
-    s.state = jsonInt(o, QStringLiteral("state"));
-    s.mainsrvid = jsonInt(o, QStringLiteral("mainsrvid"));
-    s.name = jsonText(o, QStringLiteral("srvname"));
-    s.urlsuffix = jsonText(o, QStringLiteral("urlsuffix"));
-    s.host = defaultHost(s.mainsrvid, root);
-    const QString ip = jsonText(o, QStringLiteral("srvip"));
-    if (!ip.isEmpty())
-        s.host = ip;
-    if (s.tag == 0) {
-        // The compact form replaces every long value, present or not.
-        s.tag = jsonInt(o, QStringLiteral("t"));
-        s.srvid = jsonInt(o, QStringLiteral("d"));
-        s.port = jsonInt(o, QStringLiteral("p"));
-        s.state = jsonInt(o, QStringLiteral("s"));
-        s.mainsrvid = jsonInt(o, QStringLiteral("m"));
-        s.name = jsonText(o, QStringLiteral("n"));
-        s.urlsuffix = jsonText(o, QStringLiteral("u"));
-        s.host = defaultHost(s.mainsrvid, root);
-        const QString i = jsonText(o, QStringLiteral("i"));
-        if (!i.isEmpty())
-            s.host = i;
-    }
+    readServerValues(o, root, kLongMembers, &s);
+    if (s.tag == 0)
+        readServerValues(o, root, kCompactMembers, &s);  // replaces every long value, present or not
     s.portxy = jsonText(o, QStringLiteral("x"));
     s.beta = jsonText(o, QStringLiteral("beta"));
     s.color = jsonText(o, QStringLiteral("name_color"));
