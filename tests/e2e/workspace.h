@@ -14,6 +14,8 @@ public:
     Workspace();
 
     bool isValid() const { return m_root.isValid(); }
+    // Leaves the folders in place after the scenario, so what a failed one left can be looked at.
+    void keep() { m_root.setAutoRemove(false); }
     QString path(const QString& name) const { return m_root.filePath(name); }
     QString tempFolder() const { return path(QStringLiteral("temp")); }
     QString runtimeFolder() const { return path(QStringLiteral("runtime")); }

@@ -1,0 +1,244 @@
+// The launcher as a player sees it: the packed launcher on a private X server with a compositor, the whole screen
+// captured from outside once the gate is connected, and the picture compared with what the demo skin describes.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSet>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "journey.h"
+#include "skin_layout.h"
+#include "virtual_display.h"
+
+namespace oru::e2e {
+namespace {
+
+const QSize kScreen(1280, 800);
+// The window shows its gate state shortly after the handshake; pictures are taken until it does, this long at most.
+constexpr int kPictureMs = 8000;
+// Per colour channel: the skin's pixels go through the launcher's painting and the compositor's blending.
+constexpr int kTolerance = 12;
+// A pixel differs visibly from the screen behind the window.
+constexpr int kVisible = 24;
+// The status line's texts of the normal kind are pure green; this many such pixels make a few characters.
+constexpr int kTextPixels = 30;
+// The form's colour key (clFuchsia): opaque pixels of exactly this colour are not drawn.
+constexpr QRgb kColourKey = 0xFFFF00FF;
+
+int distance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// A non-premultiplied pixel over an opaque one.
+QRgb over(QRgb top, QRgb bottom) {
+    const int a = qAlpha(top);
+    const auto mix = [a](int t, int b) { return (t * a + b * (255 - a) + 127) / 255; };
+    return qRgb(mix(qRed(top), qRed(bottom)), mix(qGreen(top), qGreen(bottom)), mix(qBlue(top), qBlue(bottom)));
+}
+
+QString hexColour(QRgb colour) {
+    return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+std::string geometry(const QRect& r) {
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
+
+int countPixels(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& which) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += which(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// The smallest rectangle holding every pixel of IMAGE that differs visibly from BEHIND.
+QRect visibleBounds(const QImage& image, QRgb behind) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (distance(image.pixel(x, y), behind) > kVisible)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+bool isNormalMessageColour(QRgb c) {
+    return qGreen(c) >= 200 && qRed(c) <= 80 && qBlue(c) <= 80;
+}
+
+bool isErrorMessageColour(QRgb c) {
+    return qRed(c) >= 200 && qGreen(c) <= 80 && qBlue(c) <= 80;
+}
+
+// Pixels of AREA (window coordinates) whose colour on SCREEN is further than the tolerance from EXPECTED's.
+QStringList mismatches(const QImage& screen,
+                       const QPoint& origin,
+                       const QRect& area,
+                       const std::function<QRgb(int, int)>& expected,
+                       const std::function<bool(int, int)>& skip = {}) {
+    QStringList out;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (skip && skip(x, y))
+                continue;
+            const QRgb seen = screen.pixel(origin + QPoint(x, y));
+            if (distance(seen, expected(x, y)) > kTolerance)
+                out << QStringLiteral("(%1,%2) %3 not %4")
+                           .arg(x)
+                           .arg(y)
+                           .arg(hexColour(seen), hexColour(expected(x, y)));
+        }
+    return out;
+}
+
+class ScreenshotJourney : public Journey {
+protected:
+    void SetUp() override {
+        if (const QStringList missing = VirtualDisplay::missingPrograms(); !missing.isEmpty())
+            GTEST_SKIP() << "no screenshot without " << missing.join(QStringLiteral(", ")).toStdString()
+                         << " (scripts/setup installs them)";
+        Journey::SetUp();
+        if (HasFatalFailure())
+            return;
+        QString error;
+        skin = ReadSkinLayout(QStringLiteral(ORU_SOURCE_DIR "/assets/demo_skin.txt"), &error);
+        ASSERT_FALSE(skin.isEmpty()) << error.toStdString();
+        ASSERT_TRUE(display.start(kScreen, &error)) << error.toStdString();
+    }
+
+    void TearDown() override {
+        Journey::TearDown();
+        display.stop();
+        if (HasFailure() && !picture.isEmpty()) {
+            ws.keep();
+            std::cerr << "the screenshot (its journey's folder is kept): " << picture.toStdString() << std::endl;
+        }
+    }
+
+    QProcessEnvironment launcherEnvironment() const override {
+        QProcessEnvironment environment = ws.environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        return environment;
+    }
+
+    VirtualDisplay display;
+    QList<SkinObject> skin;
+    QString picture;
+};
+
+// The launcher window sits centred on the screen; its background is the skin's picture, blended over the screen
+// where the picture is translucent (the rounded corners and the shadow are not black); the server tree and the
+// enabled start button have the skin's colours; the status line shows the connected gate's message.
+TEST_F(ScreenshotJourney, TheScreenShowsTheSkinnedWindowWithTheGateConnected) {
+    startDevserver({"gateway=none"});
+    startLauncher(record(dev.gatewayUrl()), launcher);
+    waitForHandshake(dev.gatePort(kFirstServer));
+
+    const SkinObject form = skin.first();
+    const SkinObject background = FindSkinObject(skin, QStringLiteral("Background"));
+    const SkinObject status = FindSkinObject(skin, QStringLiteral("StatusLabel"));
+    ASSERT_EQ(background.picture.size(), form.rect.size());
+    ASSERT_FALSE(status.rect.isEmpty());
+    const QPoint origin((kScreen.width() - form.rect.width()) / 2, (kScreen.height() - form.rect.height()) / 2);
+
+    picture = ws.path(QStringLiteral("screenshot.png"));
+    QImage screen;
+    QString error;
+    WaitUntil(
+        [&] {
+            screen =
+                display.capture(picture, &error) ? QImage(picture).convertToFormat(QImage::Format_RGB32) : QImage();
+            return screen.size() == kScreen &&
+                   countPixels(screen, status.rect.translated(origin), isNormalMessageColour) >= kTextPixels;
+        },
+        kPictureMs);
+    ASSERT_EQ(screen.size(), kScreen) << "no picture of the screen: " << error.toStdString();
+
+    // What is behind the window: the compositor's plain screen, the same in every corner, and not black (a window
+    // painted black where it is transparent could not be told apart on black).
+    const QRgb behind = screen.pixel(0, 0);
+    for (const QPoint corner : {QPoint(kScreen.width() - 1, 0), QPoint(0, kScreen.height() - 1),
+                                QPoint(kScreen.width() - 1, kScreen.height() - 1)})
+        ASSERT_LE(distance(screen.pixel(corner), behind), 2) << "the screen is not plain behind the window";
+    ASSERT_GT(qGray(behind), 40) << "the screen behind the window is black: is the compositor painting it?";
+
+    // The window as the skin draws it: the background picture (colour key removed) over the screen behind.
+    const auto expectedBackground = [&](int x, int y) {
+        const QRgb pixel = background.picture.pixel(x, y);
+        return pixel == kColourKey ? behind : over(pixel, behind);
+    };
+    QImage expected(form.rect.size(), QImage::Format_RGB32);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            expected.setPixel(x, y, expectedBackground(x, y));
+
+    const QRect seenBounds = visibleBounds(screen, behind);
+    const QRect wantedBounds = visibleBounds(expected, behind).translated(origin);
+    EXPECT_EQ(geometry(seenBounds), geometry(wantedBounds))
+        << "the " << geometry(form.rect) << " window is not centred on the " << kScreen.width() << "x"
+        << kScreen.height() << " screen";
+
+    QSet<QRgb> colours;
+    for (int y = 0; y < form.rect.height(); ++y)
+        for (int x = 0; x < form.rect.width(); ++x)
+            colours.insert(screen.pixel(origin + QPoint(x, y)));
+    EXPECT_GE(colours.size(), 256) << "the window is blank";
+
+    // Corners, where the skin's picture is (nearly) transparent: they show the screen behind, not black.
+    const QRect window(QPoint(0, 0), form.rect.size());
+    for (const QPoint corner : {window.topLeft(), window.topRight(), window.bottomLeft(), window.bottomRight()})
+        EXPECT_LE(distance(screen.pixel(origin + corner), expected.pixel(corner)), kTolerance)
+            << "window corner (" << corner.x() << "," << corner.y() << ") is "
+            << hexColour(screen.pixel(origin + corner)).toStdString() << ", the skin makes it "
+            << hexColour(expected.pixel(corner)).toStdString();
+
+    // Everywhere no control covers it, the window is the skin's background.
+    QList<QRect> controls;
+    for (const SkinObject& object : skin.mid(1))
+        if (object.name != background.name)
+            controls << object.rect;
+    const auto coveredByControl = [&](int x, int y) {
+        return std::any_of(controls.begin(), controls.end(), [&](const QRect& r) { return r.contains(x, y); });
+    };
+    const auto expectedPixel = [&](int x, int y) { return expected.pixel(x, y); };
+    const QStringList wrongBackground = mismatches(screen, origin, window, expectedPixel, coveredByControl);
+    EXPECT_LE(wrongBackground.size(), window.width() * window.height() / 500)
+        << "background pixels unlike the skin's picture, e.g. " << wrongBackground.mid(0, 8).join(", ").toStdString();
+
+    // The server tree's empty bottom is the tree colour of the skin.
+    const SkinObject tree = FindSkinObject(skin, QStringLiteral("ServerTree"));
+    ASSERT_TRUE(tree.colour.isValid());
+    const QRect treeBottom(tree.rect.left() + 2, tree.rect.bottom() - 14, tree.rect.width() - 4, 12);
+    const QStringList wrongTree = mismatches(screen, origin, treeBottom, [&](int, int) { return tree.colour.rgb(); });
+    EXPECT_LE(wrongTree.size(), treeBottom.width() * treeBottom.height() / 50)
+        << "the server tree is not " << hexColour(tree.colour.rgb()).toStdString() << ", e.g. "
+        << wrongTree.mid(0, 8).join(", ").toStdString();
+
+    // The start button is enabled (its normal picture, not the greyed one) above and below its caption.
+    const SkinObject start = FindSkinObject(skin, QStringLiteral("StartButton"));
+    ASSERT_EQ(start.picture.size(), start.rect.size());
+    const auto expectedButton = [&](int x, int y) {
+        return over(start.picture.pixel(x - start.rect.left(), y - start.rect.top()), expected.pixel(x, y));
+    };
+    const int band = start.rect.height() / 5;
+    QStringList wrongButton;
+    for (const QRect& rows : {QRect(start.rect.left(), start.rect.top(), start.rect.width(), band),
+                              QRect(start.rect.left(), start.rect.bottom() - band + 1, start.rect.width(), band)})
+        wrongButton += mismatches(screen, origin, rows, expectedButton);
+    EXPECT_LE(wrongButton.size(), start.rect.width() * band * 2 / 50)
+        << "the start button does not show its normal picture, e.g. " << wrongButton.mid(0, 8).join(", ").toStdString();
+
+    // The status line: the connected gate's message colour, no error colour.
+    const QRect statusArea = status.rect.translated(origin);
+    EXPECT_GE(countPixels(screen, statusArea, isNormalMessageColour), kTextPixels)
+        << "the status line does not show a normal message";
+    EXPECT_EQ(countPixels(screen, statusArea, isErrorMessageColour), 0) << "the status line shows an error";
+
+    endLauncher(launcher);
+}
+
+}  // namespace
+}  // namespace oru::e2e
