@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
     if (relocated)
         splash.showMinimized();
 
-    const int status = app.exec();
+    // A termination signal that came during the first frame's short wait ended only that wait.
+    const int status = terminationSignals.received() != 0 ? 0 : app.exec();
     rarLibrary.Release();
     return status;
 }
