@@ -101,8 +101,9 @@ void BM_DecodeOneMegabyteBlock(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DecodeOneMegabyteBlock)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadDemoSkin)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadOneMegabyteSkin)->Unit(benchmark::kMillisecond);
+// Process CPU time: the pictures of shown controls decode on worker threads.
+BENCHMARK(BM_LoadDemoSkin)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadOneMegabyteSkin)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

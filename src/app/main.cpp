@@ -2,13 +2,16 @@
 // the event loop. Everything it needs comes from its own file; there are no command-line options.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "common/ansi.h"
 #include "config/launcher_file.h"
 #include "config/site_settings.h"
 #include "core/launcher_startup.h"
+#include "core/local_settings.h"
 #include "core/rar_library.h"
 #include "core/termination_signals.h"
 #include "core/tu_client_app.h"
@@ -16,8 +19,29 @@
 #include "ui/controls/control_registry.h"
 #include "ui/dialogs/frm_sel_path.h"
 #include "ui/dialogs/frm_setting.h"
+#include "ui/skin/skin_block.h"
+#include "ui/windows/first_frame_picture.h"
 #include "ui/windows/t_main_form.h"
 #include "ui/windows/t_splash_form_login_rar_u2.h"
+
+namespace {
+
+oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Platform& platform, const QString& title,
+                                           const std::optional<QByteArray>& skinBlock) {
+    oru::ui::FirstFrameInputs inputs;
+    inputs.skinBlock = skinBlock.value_or(QByteArray());
+    QFile settings(oru::core::SettingsFileName(platform.tempPath(), title));
+    if (settings.size() <= (1 << 20) && settings.open(QIODevice::ReadOnly))
+        inputs.settingsFile = settings.readAll();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        inputs.screenSize = screen->size();
+        inputs.screenDepth = screen->depth();
+        inputs.devicePixelRatio = screen->devicePixelRatio();
+    }
+    return inputs;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace oru;
@@ -68,6 +92,18 @@ int main(int argc, char** argv) {
     platform.setActivationHandler([&splash] { splash.bringToFront(); });
     ui::MainFormSetup setup;
     setup.launcherPath = launcherPath;
+    setup.skinBlock = ui::readSkinBlockFromLauncher(launcherPath);
+
+    // The first frame of an earlier start with the same skin, settings and screen shows the window at once; the
+    // skin's own controls replace it as soon as they are built.
+    ui::FirstFramePicture firstFrame(ui::FirstFramePicture::FileName(platform.tempPath(), title),
+                                     ui::FirstFrameKey(firstFrameInputs(platform, title, setup.skinBlock)));
+    if (!relocated) {
+        splash.setDisplay32(ui::TMainForm::displayIs32Bit());
+        splash.showFirstFrame(firstFrame.load());
+    }
+    if (firstFrame.wanted())
+        splash.setFirstFrameSink([&firstFrame](const QImage& frame) { firstFrame.keep(frame); });
     setup.target = &controller;
     setup.app = &controller;
     new ui::TMainForm(setup, &splash);  // a child of the splash window, which owns it
@@ -82,7 +118,8 @@ int main(int argc, char** argv) {
     if (relocated)
         splash.showMinimized();
 
-    const int status = app.exec();
+    // A termination signal that came during the first frame's short wait ended only that wait.
+    const int status = terminationSignals.received() != 0 ? 0 : app.exec();
     rarLibrary.Release();
     return status;
 }

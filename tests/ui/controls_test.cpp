@@ -95,7 +95,7 @@ TEST(SkinButtons, EachClassCallsItsOperationAndGuardedOnesComeBackEvenWhenItFail
 }
 
 TEST(SkinButtons, UrlButtonOpensItsAddressAlsoWhenEmpty) {
-    for (const QString url : {QStringLiteral("http://127.0.0.1/pay"), QString()}) {
+    for (const QString& url : {QStringLiteral("http://127.0.0.1/pay"), QString()}) {
         TuURLButton button;
         RecordingApplication app;
         button.setApplication(&app);

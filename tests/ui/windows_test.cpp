@@ -47,6 +47,28 @@ SkinValue pictureValue(const QImage& image) {
     return SkinValue::fromBinary(encodeSkinPicture("TPngImage", png, false));
 }
 
+// A 100 x 60 form in fuchsia, the colour key, holding one picture at `at`.
+SkinComponent keyedFormWithImage(const QImage& pixels, QPoint at) {
+    SkinComponent root;
+    root.className = "TMainForm";
+    root.name = "MainForm";
+    root.properties = {{"ClientWidth", SkinValue::fromInt(100)},
+                       {"ClientHeight", SkinValue::fromInt(60)},
+                       {"Color", SkinValue::fromIdent("clFuchsia")},
+                       {"TransparentColor", SkinValue::fromBool(true)},
+                       {"TransparentColorValue", SkinValue::fromIdent("clFuchsia")}};
+    SkinComponent image;
+    image.className = "TuImage";
+    image.name = "Back";
+    image.properties = {{"Left", SkinValue::fromInt(at.x())},
+                        {"Top", SkinValue::fromInt(at.y())},
+                        {"Width", SkinValue::fromInt(pixels.width())},
+                        {"Height", SkinValue::fromInt(pixels.height())},
+                        {"Picture.Data", pictureValue(pixels)}};
+    root.children = {image};
+    return root;
+}
+
 struct Loaded {
     std::unique_ptr<TSplashForm_Login_RarU2> splash;
     TMainForm* form = nullptr;
@@ -283,28 +305,11 @@ end
 }
 
 TEST(SplashLayer, DrawsHiddenImagesWithTheColourKeyTransparent) {
-    SkinComponent root;
-    root.className = "TMainForm";
-    root.name = "MainForm";
-    root.properties = {{"ClientWidth", SkinValue::fromInt(100)},
-                       {"ClientHeight", SkinValue::fromInt(60)},
-                       {"Color", SkinValue::fromIdent("clFuchsia")},
-                       {"TransparentColor", SkinValue::fromBool(true)},
-                       {"TransparentColorValue", SkinValue::fromIdent("clFuchsia")}};
-    SkinComponent image;
-    image.className = "TuImage";
-    image.name = "Back";
     QImage pixels(40, 20, QImage::Format_ARGB32);
     pixels.fill(QColor(255, 0, 255));
     for (int x = 10; x < 30; ++x)
         pixels.setPixelColor(x, 10, QColor(10, 200, 30));
-    image.properties = {{"Left", SkinValue::fromInt(20)},
-                        {"Top", SkinValue::fromInt(30)},
-                        {"Width", SkinValue::fromInt(40)},
-                        {"Height", SkinValue::fromInt(20)},
-                        {"Picture.Data", pictureValue(pixels)}};
-    root.children = {image};
-    Loaded loaded = load(blockFromTree(root), nullptr);
+    Loaded loaded = load(blockFromTree(keyedFormWithImage(pixels, QPoint(20, 30))), nullptr);
     const QImage layer = loaded.splash->layer().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(layer.size(), QSize(100, 60));
     EXPECT_EQ(layer.pixelColor(20 + 15, 30 + 10), QColor(10, 200, 30));
@@ -388,4 +393,38 @@ TEST(SplashWindow, ProcessesStillRunningKeepTheWindowAsItIs) {
     splash.TimerTimer();
     EXPECT_EQ(host.processes, QStringList{"21"});
     EXPECT_FALSE(splash.isVisible());  // one left, not fewer than MaxClient
+}
+
+TEST(SplashFirstFrame, ShowsTheKeptPictureUntilTheSkinIsBuiltThenHandsOverTheSkinsOwnFrameOnce) {
+    TSplashForm_Login_RarU2 splash(nullptr);
+    splash.setDisplay32(true);
+    splash.showFirstFrame(QImage());  // nothing kept: nothing shown yet
+    EXPECT_FALSE(splash.isVisible());
+
+    QImage kept(100, 60, QImage::Format_ARGB32_Premultiplied);
+    kept.fill(QColor(200, 10, 10));
+    splash.showFirstFrame(kept);
+    ASSERT_TRUE(splash.isVisible());
+    EXPECT_TRUE(splash.showingFirstFrame());
+    EXPECT_EQ(splash.size(), QSize(100, 60));
+    EXPECT_EQ(splash.grab().toImage().pixelColor(50, 30), QColor(200, 10, 10));
+
+    QList<QImage> handedOver;
+    splash.setFirstFrameSink([&handedOver](const QImage& frame) { handedOver << frame; });
+    QImage pixels(100, 60, QImage::Format_ARGB32);
+    pixels.fill(QColor(10, 200, 30));
+    MainFormSetup setup;
+    setup.skinBlock = blockFromTree(keyedFormWithImage(pixels, QPoint(0, 0)));
+    setup.skinPassword = kPassword;
+    setup.display32 = true;
+    new TMainForm(setup, &splash);
+
+    EXPECT_FALSE(splash.showingFirstFrame());
+    QTRY_COMPARE_WITH_TIMEOUT(handedOver.size(), 1, 5000);
+    EXPECT_EQ(handedOver.first().size(), QSize(100, 60));
+    EXPECT_EQ(handedOver.first().pixelColor(50, 30), QColor(10, 200, 30));
+    EXPECT_EQ(splash.grab().toImage().pixelColor(50, 30), QColor(10, 200, 30));
+    splash.repaint();
+    QTest::qWait(50);
+    EXPECT_EQ(handedOver.size(), 1);
 }

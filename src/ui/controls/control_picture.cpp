@@ -3,6 +3,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QThreadPool>
+
+#include "ui/skin/skin_picture.h"
 
 namespace oru::ui {
 
@@ -13,17 +16,29 @@ const QByteArray& emptyBytes() {
     return empty;
 }
 
-QImage decode(const QByteArray& fileBytes, QByteArray* format) {
+// A reader for the graphic. Naming the format we recognise spares Qt from asking every installed image plugin
+// (and loading its library) what the bytes are; other formats are still found by content.
+void prepareReader(QImageReader& reader, const QByteArray& fileBytes) {
+    const QByteArray known = skinGraphicFormat(fileBytes);
+    if (known.isEmpty())
+        reader.setDecideFormatFromContent(true);
+    else
+        reader.setFormat(known);
+    // Bounds the decoder's allocation for hostile sizes; set once, as decodes also run on worker threads.
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(256);
+        return true;
+    }();
+    Q_UNUSED(limited);
+}
+
+QImage decode(const QByteArray& fileBytes) {
     QBuffer buffer;
     buffer.setData(fileBytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    // Bounds the decoder's allocation for hostile sizes.
-    QImageReader::setAllocationLimit(256);
+    prepareReader(reader, fileBytes);
     QImage image = reader.read();
-    if (format)
-        *format = reader.format().toLower();
     if (image.isNull())
         return image;
     return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -39,8 +54,7 @@ ControlPicture ControlPicture::fromFileBytes(const QByteArray& fileBytes) {
         buffer.setData(fileBytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        reader.setDecideFormatFromContent(true);
-        QImageReader::setAllocationLimit(256);
+        prepareReader(reader, fileBytes);
         if (!reader.canRead())
             return picture;
         data->format = reader.format().toLower();
@@ -50,7 +64,7 @@ ControlPicture ControlPicture::fromFileBytes(const QByteArray& fileBytes) {
     const QSize& size = data->size;
     const bool headerSize = size.isValid() && !size.isEmpty() && qint64(size.width()) * size.height() * 4 <= 256LL << 20;
     if (!headerSize) {
-        data->image = decode(fileBytes, nullptr);
+        data->image = decode(fileBytes);
         if (data->image.isNull())
             return picture;
         data->size = data->image.size();
@@ -82,10 +96,20 @@ const QImage& ControlPicture::image() const {
     if (!m_data)
         return none;
     if (!m_data->decoded) {
-        m_data->image = decode(m_data->bytes, nullptr);
+        m_data->image = m_data->pending.valid() ? m_data->pending.get() : decode(m_data->bytes);
+        m_data->pending = {};
         m_data->decoded = true;
     }
     return m_data->image;
+}
+
+void ControlPicture::decodeAhead() const {
+    if (!m_data || m_data->decoded || m_data->pending.valid())
+        return;
+    // The worker only sees its own (shared, read-only) copy of the bytes; the result comes back through the future.
+    auto task = std::make_shared<std::packaged_task<QImage()>>([bytes = m_data->bytes] { return decode(bytes); });
+    m_data->pending = task->get_future().share();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
 }
 
 const QByteArray& ControlPicture::fileBytes() const {

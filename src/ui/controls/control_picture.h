@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
+#include <future>
 #include <memory>
 
 namespace oru::ui {
@@ -22,6 +23,9 @@ public:
     bool isGif() const { return m_data && m_data->format == "gif"; }
     // The decoded image (premultiplied ARGB32); null when the graphic's data turn out undecodable.
     const QImage& image() const;
+    // Starts decoding on a worker thread, so the picture of a control about to be shown is ready by its first
+    // paint; image() then takes the result (waiting for it if need be). Copies share the one decode.
+    void decodeAhead() const;
     QPixmap pixmap() const { return QPixmap::fromImage(image()); }
     QSize size() const { return m_data ? m_data->size : QSize(); }
     const QByteArray& fileBytes() const;
@@ -34,6 +38,7 @@ private:
         QSize size;
         bool decoded = false;
         QImage image;
+        std::shared_future<QImage> pending;
     };
     std::shared_ptr<Data> m_data;
 };

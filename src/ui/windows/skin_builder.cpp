@@ -161,8 +161,20 @@ void SkinBuilder::buildChildren(const SkinComponent& component, QWidget* parent,
         buildChildren(child, widget, created);
         if (auto* image = qobject_cast<TuImage*>(widget))
             image->startAnimation();
+        if (!widget->isHidden())
+            decodeAhead(widget);
     }
     finishLayout(parent, children);
+}
+
+void SkinBuilder::decodeAhead(QWidget* widget) {
+    // Pictures a shown control paints first decode on worker threads while the rest of the skin is built.
+    if (auto* image = qobject_cast<TuImage*>(widget))
+        image->picture().decodeAhead();
+    else if (auto* button = qobject_cast<TuImageButton*>(widget))
+        button->picture().decodeAhead();
+    else if (auto* combo = qobject_cast<TuResolutionCombobox*>(widget))
+        combo->ButtonPicture().decodeAhead();
 }
 
 void SkinBuilder::applyProperties(const SkinComponent& component, QWidget* widget) {

@@ -40,6 +40,7 @@ private:
     };
 
     void buildChildren(const SkinComponent& component, QWidget* parent, QList<QWidget*>& created);
+    static void decodeAhead(QWidget* widget);
     void applyProperties(const SkinComponent& component, QWidget* widget);
     bool applyFontProperty(QWidget* widget, QFont& font, const QByteArray& key, const SkinValue& value);
     void finishLayout(QWidget* parent, const QList<QWidget*>& children);

@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
+#include <utility>
 
 #include "ui/controls/splash_host.h"
 #include "ui/controls/tu_image.h"
@@ -15,6 +18,22 @@
 #include "ui/windows/t_main_form.h"
 
 namespace oru::ui {
+
+namespace {
+
+// Pixels of exactly the colour key (taken as opaque) become transparent. An opaque pixel reads the same
+// premultiplied or not, so premultiplied pictures are compared as stored.
+QImage withoutKeyColour(const QImage& picture, QRgb key) {
+    QImage out = picture.format() == QImage::Format_ARGB32_Premultiplied ? picture.copy()
+                                                                          : picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        std::replace(line, line + out.width(), key, QRgb(0));
+    }
+    return out;
+}
+
+}  // namespace
 
 TSplashForm_Login_RarU2::TSplashForm_Login_RarU2(ISplashHost* host, QWidget* parent)
     : QWidget(parent, Qt::Window), m_host(host) {
@@ -74,6 +93,7 @@ void TSplashForm_Login_RarU2::AlginMainForm() {
 void TSplashForm_Login_RarU2::UpdateForm() {
     if (!m_display32) {
         m_layer = QImage();
+        m_firstFrame = QImage();
         update();
         return;
     }
@@ -87,21 +107,14 @@ void TSplashForm_Login_RarU2::UpdateForm() {
             auto* image = qobject_cast<TuImage*>(child);
             if (!image || image->Tag() != 9999 || image->picture().isNull())
                 continue;
-            QImage picture = image->picture().image().convertToFormat(QImage::Format_ARGB32);
-            if (keyed) {
-                // Pixels of exactly the colour key (taken as opaque) become transparent.
-                for (int y = 0; y < picture.height(); ++y) {
-                    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-                    for (int x = 0; x < picture.width(); ++x)
-                        if (line[x] == key)
-                            line[x] = 0;
-                }
-            }
-            painter.drawImage(image->pos(), picture);
+            const QImage& picture = image->picture().image();
+            painter.drawImage(image->pos(), keyed ? withoutKeyColour(picture, key) : picture);
         }
     }
     m_layer = layer;
-    updateInputRegion();
+    m_firstFrame = QImage();
+    // The click shape waits until the layer is on screen: nothing needs it before the player can click.
+    m_inputRegionPending = true;
     update();
 }
 
@@ -114,15 +127,16 @@ void TSplashForm_Login_RarU2::updateInputRegion() {
         return;
     }
     QImage mask(m_layer.size(), QImage::Format_Mono);
-    // Index 1 is color1 (black), the pixels the region covers.
+    // Index 1 is color1 (black), the pixels the region covers; bits run from the high bit of each byte.
     mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     mask.fill(0);
     bool any = false;
     for (int y = 0; y < m_layer.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(m_layer.constScanLine(y));
+        uchar* bits = mask.scanLine(y);
         for (int x = 0; x < m_layer.width(); ++x)
             if (qAlpha(line[x]) != 0) {
-                mask.setPixel(x, y, 1);
+                bits[x >> 3] |= uchar(0x80 >> (x & 7));
                 any = true;
             }
     }
@@ -190,15 +204,40 @@ QImage TSplashForm_Login_RarU2::render() {
 }
 
 void TSplashForm_Login_RarU2::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (m_display32) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rect(), Qt::transparent);
-        if (!m_layer.isNull())
-            painter.drawImage(0, 0, m_layer);
-        return;
+    {
+        QPainter painter(this);
+        if (m_display32 || !m_firstFrame.isNull()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(rect(), Qt::transparent);
+            painter.drawImage(0, 0, m_firstFrame.isNull() ? m_layer : m_firstFrame);
+        } else {
+            painter.fillRect(rect(), palette().color(QPalette::Window));
+        }
     }
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    // Work that waits for the frame: queued, so it runs once this frame has reached the screen.
+    QMetaObject::invokeMethod(this, &TSplashForm_Login_RarU2::painted, Qt::QueuedConnection);
+    if (m_inputRegionPending) {
+        m_inputRegionPending = false;
+        QMetaObject::invokeMethod(this, &TSplashForm_Login_RarU2::updateInputRegion, Qt::QueuedConnection);
+    }
+    if (m_firstFrameSink && m_firstFrame.isNull() && m_mainForm && m_mainForm->SkinLoaded()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, sink = std::exchange(m_firstFrameSink, nullptr)] { sink(render()); },
+            Qt::QueuedConnection);
+    }
+}
+
+void TSplashForm_Login_RarU2::showFirstFrame(const QImage& picture) {
+    if (picture.isNull() || isVisible())
+        return;
+    m_firstFrame = picture;
+    takeBounds(picture.size());
+    QEventLoop untilPainted;
+    connect(this, &TSplashForm_Login_RarU2::painted, &untilPainted, &QEventLoop::quit);
+    QTimer::singleShot(250, &untilPainted, &QEventLoop::quit);
+    show();
+    untilPainted.exec();
 }
 
 void TSplashForm_Login_RarU2::showEvent(QShowEvent* event) {

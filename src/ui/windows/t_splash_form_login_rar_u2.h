@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace oru::ui {
 
@@ -50,6 +51,16 @@ public:
     // Everything the player sees of the launcher: the layer with the controls on it.
     QImage render();
 
+    // Shows a picture of the window's first frame from an earlier start until the skin's own layer and controls
+    // are ready, and returns once it is on screen (or after a short bound). Call before the main window loads.
+    void showFirstFrame(const QImage& picture);
+    bool showingFirstFrame() const { return !m_firstFrame.isNull(); }
+    // Receives render() once, right after the first frame the loaded skin painted itself.
+    void setFirstFrameSink(std::function<void(const QImage&)> sink) { m_firstFrameSink = std::move(sink); }
+
+signals:
+    void painted();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -63,8 +74,11 @@ private:
     QPointer<TMainForm> m_mainForm;
     QList<QPointer<QWidget>> m_frontWindows;
     QImage m_layer;
+    QImage m_firstFrame;
+    std::function<void(const QImage&)> m_firstFrameSink;
     QTimer m_timer;
     bool m_display32 = false;
+    bool m_inputRegionPending = false;
 };
 
 }  // namespace oru::ui
