@@ -42,17 +42,16 @@ def background(out):
        "(", "-size", f"{W}x{H}", "xc:none", "-fill", "rgba(0,0,0,0.55)",
        "-draw", f"roundrectangle 10,13 {W - 11},{H - 5} 18,18", "-blur", "0x6", ")",
        "-compose", "Over", "-composite",
-       # body
+       # body, with a warm glow behind the title and a cool one at the right, all cut to the rounded shape
        "(", "-size", f"{W - 12}x{H - 12}", "gradient:#213a6b-#0a1328",
+       "(", "-size", "520x220", "radial-gradient:rgba(232,176,74,0.22)-rgba(232,176,74,0)", ")",
+       "-geometry", "-126-116", "-compose", "Over", "-composite",
+       "(", "-size", "600x400", "radial-gradient:rgba(63,193,201,0.16)-rgba(63,193,201,0)", ")",
+       "-geometry", "+514-126", "-compose", "Over", "-composite",
        "(", "-size", f"{W - 12}x{H - 12}", "xc:none", "-fill", "white",
        "-draw", f"roundrectangle 0,0 {W - 13},{H - 13} 14,14", ")",
-       "-alpha", "off", "-compose", "CopyOpacity", "-composite", ")",
+       "-alpha", "off", "-geometry", "+0+0", "-compose", "CopyOpacity", "-composite", ")",
        "-compose", "Over", "-geometry", "+6+6", "-composite",
-       # a warm glow behind the title and a cool one at the right
-       "(", "-size", "520x220", "radial-gradient:rgba(232,176,74,0.22)-rgba(232,176,74,0)", ")",
-       "-geometry", "-120-110", "-compose", "Over", "-composite",
-       "(", "-size", "600x400", "radial-gradient:rgba(63,193,201,0.16)-rgba(63,193,201,0)", ")",
-       "-geometry", "+520-120", "-compose", "Over", "-composite",
        # header band and its accent line
        "-fill", "rgba(255,255,255,0.05)", "-draw", f"roundrectangle 6,6 {W - 7},52 14,14",
        "-fill", "rgba(63,193,201,0.55)", "-draw", f"rectangle 20,52 {W - 21},52",
