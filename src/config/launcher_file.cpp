@@ -152,6 +152,9 @@ bool LoadExeInfo(QIODevice& file, int64_t tailLength, TExecutableStructure* reco
     LauncherLayout layout;
     if (!ReadLauncherLayout(file, tailLength, &layout))
         return false;
+    // Without the flag nothing was appended to this file: its last bytes are program code, not a record.
+    if (layout.trailer.Flag != Trailer::kFlag)
+        return false;
     QByteArray cipher;
     if (!readAt(file, layout.recordOffset, kEncryptedRecordSize, &cipher))
         return false;

@@ -47,7 +47,8 @@ bool LoadExeInfo(QIODevice& file, int64_t tailLength, TExecutableStructure* reco
 // Length of the signature tail behind the trailer (0 for unsigned files and non-PE images); cached per path.
 int64_t TrailerTailLength(const QString& path);
 
-// Fills *record from the file; false on any read or codec failure (the caller then ends the application).
+// Fills *record from the file; false on any read or codec failure, and when the trailer lacks its flag (a bare
+// program image), so the caller ends the application.
 bool LoadExeInfo(const QString& path, TExecutableStructure* record);
 
 // The record's title, or an empty string when the record cannot be read.

@@ -179,6 +179,22 @@ TEST_F(LauncherFileTest, DamagedFilesFailWithoutCrashing) {
     EXPECT_FALSE(ok);
 }
 
+TEST_F(LauncherFileTest, FileWithoutTheTrailerFlagCarriesNoRecord) {
+    // A record in place but a trailer whose flag is wrong (a bare image ends in code, never in the flag).
+    const QByteArray record = encryptedRecord(QStringLiteral("bare"));
+    for (uint32_t flag : {0u, Trailer::kFlag - 1, Trailer::kFlag + 1, 0xFFFFFFFFu}) {
+        Trailer t;
+        t.FileSize = 4096;
+        t.Flag = flag;
+        const QString path = write(QStringLiteral("flag%1").arg(flag), elfImage() + record + t.toBytes());
+        bool ok = true;
+        EXPECT_TRUE(ReadLauncherTitle(path, &ok).isEmpty()) << flag;
+        EXPECT_FALSE(ok) << flag;
+    }
+    // The same bytes with the flag read as before.
+    EXPECT_EQ(ReadLauncherTitle(write("flagged", launcher(elfImage(), record, {}, {}))), QStringLiteral("bare"));
+}
+
 TEST_F(LauncherFileTest, TrailerBytesAreFourLittleEndianWords) {
     Trailer t;
     t.FileSize = 0x01020304;

@@ -2,6 +2,7 @@
 // the directory received, the gate handshakes, and the settings and cache files the launcher leaves at exit.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -168,6 +169,23 @@ TEST_P(LocalTestMode, MakesNoRequestAndTouchesOnlyTheLoopbackGate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Urls, LocalTestMode, ::testing::Values("local", ""));
+
+// The program image as built carries nothing appended: it is no launcher, so it ends with status 1 before it shows
+// a window or writes a file. The same image packed starts.
+TEST_F(Journey, BareProgramImageEndsWithoutAWordAndWritesNothing) {
+    LauncherProcess bare;
+    ASSERT_TRUE(bare.start(QStringLiteral(ORU_BIN_DIR "/oru-launcher"), launcherEnvironment(), ws.runtimeFolder()));
+    ASSERT_TRUE(bare.waitForExit(kExitMs)) << "the bare image kept running";
+    EXPECT_TRUE(bare.exitedNormally());
+    EXPECT_EQ(bare.exitCode(), 1);
+    EXPECT_EQ(QDir(ws.tempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "the bare image wrote into the temporary folder";
+
+    startDevserver({"gateway=none"});
+    startLauncher(record(dev.gatewayUrl()), launcher);
+    endLauncher(launcher);
+    EXPECT_TRUE(ws.hasSettings(kTitle));
+}
 
 }  // namespace
 }  // namespace oru::e2e
