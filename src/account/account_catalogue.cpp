@@ -233,27 +233,27 @@ QString entryValue(const EntryRule& rule,
                    const AccountSession& session) {
     switch (rule.source) {
         case S::Platform:
-            return env.sPlatform;
+            return env.record.sPlatform;
         case S::CpGameId:
-            return env.sCpGameId;
+            return env.record.sCpGameId;
         case S::Subject:
-            return env.sSubject;
+            return env.record.sSubject;
         case S::GameId:
-            return env.sGameId;
+            return env.record.sGameId;
         case S::AgentId:
-            return env.sAgentId;
+            return env.record.sAgentId;
         case S::PlaceId:
-            return env.sPlaceId;
+            return env.record.sPlaceId;
         case S::PromoteId:
-            return env.sPromoteId;
+            return env.record.sPromoteId;
         case S::SdkAppId:
-            return env.sSdkAppId;
+            return env.record.sSdkAppId;
         case S::SdkAppKey:
-            return env.sSdkAppKey;
+            return env.record.sSdkAppKey;
         case S::SdkChannel:
-            return env.sSdkChannel;
+            return env.record.sSdkChannel;
         case S::AppName:
-            return env.sAppName;
+            return env.record.sAppName;
         case S::ServerId:
             return QString::number(env.serverId);
         case S::Width:

@@ -4,25 +4,13 @@
 #include <QString>
 #include <cstdint>
 
-namespace oru::config {
-struct TExecutableStructure;
-}
+#include "config/executable_structure.h"
 
 namespace oru::account {
 
 struct AccountEnvironment {
-    // Configuration record fields.
-    QString sPlatform;
-    QString sCpGameId;
-    QString sSubject;
-    QString sGameId;
-    QString sAgentId;
-    QString sPlaceId;
-    QString sPromoteId;
-    QString sSdkAppId;
-    QString sSdkAppKey;
-    QString sSdkChannel;
-    QString sAppName;
+    // The configuration record (platform, game and SDK identity, application name).
+    config::TExecutableStructure record;
     // The selected game server's id; 0 while none is known.
     int64_t serverId = 0;
     // The resolution chosen in the local settings.
@@ -33,9 +21,6 @@ struct AccountEnvironment {
     QString deviceId;
     QString computerName;
     QString equipmentNumber;
-
-    // The record's fields; everything else keeps its default.
-    static AccountEnvironment fromRecord(const config::TExecutableStructure& record);
 };
 
 }  // namespace oru::account

@@ -12,17 +12,17 @@ namespace {
 class Catalogue : public ::testing::Test {
 protected:
     Catalogue() {
-        m_env.sPlatform = "plat";
-        m_env.sCpGameId = "cp";
-        m_env.sSubject = "subj";
-        m_env.sGameId = "g1";
-        m_env.sAgentId = "ag";
-        m_env.sPlaceId = "pl";
-        m_env.sPromoteId = "pr";
-        m_env.sSdkAppId = "appid";
-        m_env.sSdkAppKey = "appkey";
-        m_env.sSdkChannel = "chan";
-        m_env.sAppName = QStringLiteral("游戏");
+        m_env.record.sPlatform = "plat";
+        m_env.record.sCpGameId = "cp";
+        m_env.record.sSubject = "subj";
+        m_env.record.sGameId = "g1";
+        m_env.record.sAgentId = "ag";
+        m_env.record.sPlaceId = "pl";
+        m_env.record.sPromoteId = "pr";
+        m_env.record.sSdkAppId = "appid";
+        m_env.record.sSdkAppKey = "appkey";
+        m_env.record.sSdkChannel = "chan";
+        m_env.record.sAppName = QStringLiteral("游戏");
         m_env.serverId = 42;
         m_env.width = 1280;
         m_env.height = 720;

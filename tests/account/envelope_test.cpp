@@ -100,16 +100,16 @@ TEST(BuildAccountParams, SignsWithTheKeyItIsGiven) {
 // body. Values worked by hand for a whole real-name request.
 TEST(PrepareAccountPost, RealNameRequestWorkedByHand) {
     AccountEnvironment env;
-    env.sPlatform = "p";
-    env.sCpGameId = "c";
-    env.sSubject = "s";
-    env.sGameId = "g";
-    env.sPlaceId = "pl";
-    env.sPromoteId = "pr";
-    env.sSdkAppId = "a";
-    env.sSdkAppKey = "k";
-    env.sSdkChannel = "ch";
-    env.sAppName = QStringLiteral("奥鲁");
+    env.record.sPlatform = "p";
+    env.record.sCpGameId = "c";
+    env.record.sSubject = "s";
+    env.record.sGameId = "g";
+    env.record.sPlaceId = "pl";
+    env.record.sPromoteId = "pr";
+    env.record.sSdkAppId = "a";
+    env.record.sSdkAppKey = "k";
+    env.record.sSdkChannel = "ch";
+    env.record.sAppName = QStringLiteral("奥鲁");
     env.osName = "Win ";
     env.deviceId = "D";
     env.computerName = "PC";
