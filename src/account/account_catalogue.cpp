@@ -182,7 +182,7 @@ constexpr EntryRule kAddSmallOuter[] = {
 };
 
 using R = AccountRequest;
-const AccountRequestSpec kRequests[] = {
+const AccountRequestInfo kRequests[] = {
     {R::LoginParam, "/v1/login", "登录失败", kLoginArgs, kLoginOuter, kLoginExt, kLoginAfterTail, false, true},
     {R::SecLoginParam, "/v1/sec_login", "小号登录失败", kSecLoginArgs, kSecLoginOuter, kSecLoginExt, {}, false, true},
     {R::LoginQueryQQandWXUrl, "/v1/get_third_login_url", "", kThirdUrlArgs, kThirdUrlOuter, {}, {}, false, true},
@@ -337,13 +337,13 @@ void appendEntries(std::span<const EntryRule> rules,
 
 }  // namespace
 
-std::span<const AccountRequestSpec> AccountRequests() {
+std::span<const AccountRequestInfo> AccountRequests() {
     return kRequests;
 }
 
-const AccountRequestSpec& AccountRequestSpecOf(AccountRequest kind) {
+const AccountRequestInfo& AccountRequestInfoOf(AccountRequest kind) {
     const auto it = std::find_if(std::begin(kRequests), std::end(kRequests),
-                                 [kind](const AccountRequestSpec& spec) { return spec.kind == kind; });
+                                 [kind](const AccountRequestInfo& info) { return info.kind == kind; });
     return it != std::end(kRequests) ? *it : kRequests[0];
 }
 
@@ -355,13 +355,13 @@ AccountEntryLists AccountRequestEntries(AccountRequest kind,
                                         const QStringList& arguments,
                                         const AccountEnvironment& env,
                                         const AccountSession& session) {
-    const AccountRequestSpec& spec = AccountRequestSpecOf(kind);
+    const AccountRequestInfo& info = AccountRequestInfoOf(kind);
     AccountEntryLists lists;
-    appendEntries(spec.outer, arguments, env, session, &lists.outer);
-    appendEntries(spec.extension, arguments, env, session, &lists.extension);
+    appendEntries(info.outer, arguments, env, session, &lists.outer);
+    appendEntries(info.extension, arguments, env, session, &lists.extension);
     appendEntries(kTail, arguments, env, session, &lists.extension);
-    appendEntries(spec.afterTail, arguments, env, session, &lists.extension);
-    if (spec.sortsExtension)
+    appendEntries(info.afterTail, arguments, env, session, &lists.extension);
+    if (info.sortsExtension)
         SortAccountEntries(&lists.extension);
     return lists;
 }

@@ -90,7 +90,7 @@ struct EntryRule {
     const char* text = nullptr;
 };
 
-struct AccountRequestSpec {
+struct AccountRequestInfo {
     AccountRequest kind;
     const char* path;
     const char* caption;  // failure caption; empty for requests that send without one or read their own reply
@@ -103,8 +103,8 @@ struct AccountRequestSpec {
 };
 
 // Every request, one row each.
-std::span<const AccountRequestSpec> AccountRequests();
-const AccountRequestSpec& AccountRequestSpecOf(AccountRequest kind);
+std::span<const AccountRequestInfo> AccountRequests();
+const AccountRequestInfo& AccountRequestInfoOf(AccountRequest kind);
 // The fourteen entries that close every extension list.
 std::span<const EntryRule> CommonExtensionTail();
 

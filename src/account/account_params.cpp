@@ -100,15 +100,23 @@ AccountPost PrepareAccountPost(AccountRequest kind,
                                const AccountSession& session,
                                const QString& baseUrl,
                                const QString& signKey) {
-    const AccountRequestSpec& spec = AccountRequestSpecOf(kind);
+    const AccountRequestInfo& info = AccountRequestInfoOf(kind);
     const AccountEntryLists lists = AccountRequestEntries(kind, arguments, env, session);
     AccountPost post;
     post.kind = kind;
-    post.url = baseUrl + QString::fromLatin1(spec.path);
-    post.caption = QString::fromUtf8(spec.caption);
+    post.url = baseUrl + QString::fromLatin1(info.path);
+    post.caption = QString::fromUtf8(info.caption);
     post.entries = BuildAccountParams(lists.outer, lists.extension, signKey);
     post.body = FormBody(post.entries);
     return post;
+}
+
+AccountPost PrepareAccountPost(AccountRequest kind,
+                               const QStringList& arguments,
+                               const AccountEnvironment& env,
+                               const AccountSession& session,
+                               const config::SiteSettings& settings) {
+    return PrepareAccountPost(kind, arguments, env, session, settings.accountBaseUrl, settings.accountSignKey);
 }
 
 }  // namespace oru::account

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "account/account_catalogue.h"
+#include "config/site_settings.h"
 
 namespace oru::account {
 
@@ -38,5 +39,11 @@ AccountPost PrepareAccountPost(AccountRequest kind,
                                const AccountSession& session,
                                const QString& baseUrl,
                                const QString& signKey);
+// The same with the site's [account] base_url and sign_key.
+AccountPost PrepareAccountPost(AccountRequest kind,
+                               const QStringList& arguments,
+                               const AccountEnvironment& env,
+                               const AccountSession& session,
+                               const config::SiteSettings& settings);
 
 }  // namespace oru::account

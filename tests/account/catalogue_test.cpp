@@ -95,25 +95,25 @@ TEST_F(Catalogue, NamesEveryPathAndCaption) {
     ASSERT_EQ(AccountRequests().size(), std::size(rows));
     QSet<QString> paths;
     for (const Row& row : rows) {
-        const AccountRequestSpec& spec = AccountRequestSpecOf(row.kind);
-        EXPECT_EQ(spec.kind, row.kind);
-        EXPECT_STREQ(spec.path, row.path);
-        EXPECT_STREQ(spec.caption, row.caption);
-        EXPECT_EQ(spec.viaSendPost, row.viaSendPost) << row.path;
-        paths.insert(QString::fromLatin1(spec.path));
+        const AccountRequestInfo& info = AccountRequestInfoOf(row.kind);
+        EXPECT_EQ(info.kind, row.kind);
+        EXPECT_STREQ(info.path, row.path);
+        EXPECT_STREQ(info.caption, row.caption);
+        EXPECT_EQ(info.viaSendPost, row.viaSendPost) << row.path;
+        paths.insert(QString::fromLatin1(info.path));
     }
     EXPECT_EQ(paths.size(), 9);
 }
 
 TEST_F(Catalogue, RulesOnlyNameArgumentsTheRequestTakes) {
-    for (const AccountRequestSpec& spec : AccountRequests()) {
-        for (auto list : {spec.outer, spec.extension, spec.afterTail}) {
+    for (const AccountRequestInfo& info : AccountRequests()) {
+        for (auto list : {info.outer, info.extension, info.afterTail}) {
             for (const EntryRule& rule : list) {
                 const bool takesArgument = rule.source == EntrySource::Argument ||
                                            rule.source == EntrySource::ArgumentUrlEncoded ||
                                            rule.source == EntrySource::ThirdLoginType;
                 if (takesArgument) {
-                    EXPECT_LT(static_cast<size_t>(rule.argument), spec.arguments.size()) << spec.path << rule.name;
+                    EXPECT_LT(static_cast<size_t>(rule.argument), info.arguments.size()) << info.path << rule.name;
                 }
             }
         }
@@ -204,7 +204,7 @@ TEST_F(Catalogue, EachRequestCarriesItsEntriesInOrder) {
          withTail({})},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(AccountRequestSpecOf(row.kind).path);
+        SCOPED_TRACE(AccountRequestInfoOf(row.kind).path);
         const AccountEntryLists lists = entries(row.kind, row.args);
         EXPECT_EQ(lists.outer, row.outer);
         EXPECT_EQ(lists.extension, row.extension);

@@ -159,6 +159,24 @@ TEST(PrepareAccountPost, RealNameRequestWorkedByHand) {
                   "&sign=193e1c56e6bf6a1ba8c1f07047c0ce1a");
 }
 
+TEST(PrepareAccountPost, TakesAddressAndKeyFromTheSiteSettings) {
+    config::SiteSettings settings = config::SiteSettings::defaults();
+    settings.accountBaseUrl = "http://127.0.0.1:1";
+    settings.accountSignKey = kKey;
+    AccountSession session;
+    session.code_type = "5";
+    const AccountPost post = PrepareAccountPost(AccountRequest::LoginParam, {"a", "b"}, {}, session, settings);
+    EXPECT_EQ(post.url, "http://127.0.0.1:1/v1/login");
+    EXPECT_EQ(post.caption, QStringLiteral("登录失败"));
+    ASSERT_EQ(post.entries.size(), 9);
+    EXPECT_EQ(post.entries.mid(0, 2), QStringList({"code_type=5", "cpgameid="}));
+    EXPECT_TRUE(post.entries[2].startsWith("ext="));
+    EXPECT_EQ(post.entries.mid(3, 5), QStringList({"password=b", "platform=", "subject=", "username=a", "yx_extend="}));
+    const QByteArray digested = post.entries.mid(0, 8).join('&').toLatin1() + kKey.toLatin1();
+    EXPECT_EQ(post.entries.last(), "sign=" + md5Of(digested));
+    EXPECT_TRUE(post.body.endsWith("&sign=" + md5Of(digested).toLatin1()));
+}
+
 // Each member written alone must read back the way Qt's own JSON writer writes it.
 TEST(PackExtensionJson, EscapesLikeAJsonWriter) {
     const QString values[] = {"plain",
