@@ -53,10 +53,11 @@ function(oru_program)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# oru_test(NAME <name> SOURCES ... DEPS ... [LABELS ...] [TIMEOUT seconds])
+# oru_test(NAME <name> SOURCES ... DEPS ... [LABELS ...] [TIMEOUT seconds] [PREFIX text])
 # A GoogleTest executable whose main creates a QApplication on the offscreen platform.
+# PREFIX goes in front of every discovered test name (so `ctest -R <prefix>` selects the suite).
 function(oru_test)
-  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT;PREFIX" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -68,7 +69,7 @@ function(oru_test)
   target_compile_definitions(${ARG_NAME} PRIVATE ORU_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
                                                  ORU_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${ARG_NAME}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE PRE_TEST TEST_PREFIX "${ARG_PREFIX}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
 endfunction()
 

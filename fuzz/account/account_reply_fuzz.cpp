@@ -1,0 +1,32 @@
+// Feeds arbitrary reply bodies to the account reply reader and the sender's classification.
+#include <QJsonDocument>
+#include <cstddef>
+#include <cstdint>
+
+#include "account/account_reply.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    // The first byte picks the character set, the caption and the credential state; the rest is the body.
+    static const char* const kContentTypes[] = {"", "application/json; charset=utf-8",
+                                                "application/json; charset=UTF-16LE", "text/html; charset=bogus"};
+    const uint8_t selector = data[0];
+    oru::account::AccountHttpOutcome outcome;
+    outcome.contentType = QString::fromLatin1(kContentTypes[selector & 3]);
+    outcome.status = (selector & 0x40) ? 500 : 200;
+    outcome.body = QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const QString caption = (selector & 4) ? QStringLiteral("登录失败") : QString();
+
+    const oru::account::AccountReply reply = oru::account::ClassifyAccountReply(outcome, caption, selector & 8);
+    oru::account::AccountSession session;
+    session.login_credential = QStringLiteral("c");
+    oru::account::ApplyAccountReply(reply, &session);
+    if (reply.ok()) {
+        // What the login flows do next with the data text.
+        QJsonDocument::fromJson(reply.ResultStr.toUtf8());
+        oru::account::AccountReplyText(reply.data, QStringLiteral("user_id"));
+    }
+    oru::account::ParseAccountReply(outcome.body, outcome.contentType);
+    return 0;
+}
