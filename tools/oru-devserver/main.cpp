@@ -15,6 +15,7 @@
 #include "devgate/dev_gate.h"
 #include "devgate/gate_script.h"
 #include "directory/srvlist.h"
+#include "account_service.h"
 #include "directory_service.h"
 #include "site_folder.h"
 
@@ -52,13 +53,22 @@ Paths:
   /backup1/NAME, /backup2/NAME                     unsigned mod list (the record's backup URLs)
 A request whose signature fails is answered 403.
 
+Account service (its own port, printed as "account URL"): POST /v1/login, /v1/sec_login, /v1/add_small,
+/v1/get_third_login_url, /v1/get_third_login_result, /v1/phone_code, /v1/reg, /v1/edit_user, /v1/bind_name.
+Each request is checked against the launcher's request catalogue and the [account] sign_key: a wrong sign, a
+missing, extra or unsorted entry is refused with a msg naming it. Replies come from DIR/account/NAME.json (NAME:
+the path's last segment; the file's bytes are the reply body) or are built in: an account whose password is its
+own name signs in, verified, with two sub-accounts; in phone mode the code 123456 signs in.
+
 Output (stdout, one line each, flushed):
   directory http://127.0.0.1:PORT
   gateway http://127.0.0.1:PORT/gsl/gateway
   backup1 http://127.0.0.1:PORT/backup1/modlist.json
   backup2 http://127.0.0.1:PORT/backup2/modlist.json
+  account http://127.0.0.1:PORT
   ready
   request {"endpoint":"gateway","target":"/gsl/gateway?...","signature":"ok","status":200,"fault":"none"}
+  request {"endpoint":"login","service":"account","signature":"ok|bad","problem":"",...}
   server 127.0.0.1:PORT NAME             a server of serverlist.json whose host is 127.0.0.1
   gate 127.0.0.1:PORT listening          its login gate (one per port)
   gate 127.0.0.1:PORT handshake ok (packet N)      the launcher answered the token correctly
@@ -179,6 +189,16 @@ int main(int argc, char** argv) {
     printLine(QStringLiteral("gateway ") + directory.gatewayUrl(), &log);
     printLine(QStringLiteral("backup1 ") + directory.backupUrl(1), &log);
     printLine(QStringLiteral("backup2 ") + directory.backupUrl(2), &log);
+
+    oru::devserver::AccountService accounts(folderPath, oru::config::SiteSettings::current().accountSignKey);
+    if (!accounts.listen()) {
+        std::fprintf(stderr, "oru-devserver: cannot listen for the account service: %s\n",
+                     qPrintable(accounts.lastError()));
+        return 1;
+    }
+    QObject::connect(&accounts, &oru::devserver::AccountService::requestHandled, &app,
+                     [&log](const QString& line) { printLine(line, &log); });
+    printLine(QStringLiteral("account ") + accounts.baseUrl(), &log);
 
     // The server list as the launcher will read it; the login gates serve its servers on 127.0.0.1.
     oru::devgate::DevGateOptions gateOptions;

@@ -1,0 +1,179 @@
+// The account service stand-in.
+#include "account_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QTimer>
+#include <memory>
+
+#include "account_check.h"
+
+namespace oru::devserver {
+
+namespace {
+
+constexpr qsizetype kMaxHead = 16 * 1024;
+constexpr qsizetype kMaxBody = 1024 * 1024;
+constexpr int kIdleMs = 10000;
+constexpr char kPhoneCode[] = "123456";
+
+QByteArray reply(const QString& msg, const QJsonValue& data) {
+    QJsonObject root{{QStringLiteral("code"), msg.contains(QStringLiteral("成功")) ? 0 : 1},
+                     {QStringLiteral("msg"), msg}};
+    root.insert(QStringLiteral("data"), data);
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject subAccount(const QString& user, int n) {
+    return {{QStringLiteral("nickname"), QStringLiteral("%1的小号%2").arg(user).arg(n)},
+            {QStringLiteral("username"), QStringLiteral("%1_%2").arg(user).arg(n)},
+            {QStringLiteral("small_id"), QString::number(20000 + n)},
+            {QStringLiteral("small_token"), QStringLiteral("small-token-%1").arg(n)}};
+}
+
+QByteArray loginAnswer(const AccountCheck& check) {
+    const QString user = check.value(QStringLiteral("username"));
+    const bool byPhone = check.ext.value(QStringLiteral("event")).toString() == QLatin1String("phone");
+    const QString password = check.value(QStringLiteral("password"));
+    const bool accepted = !user.isEmpty() && (byPhone ? password == QLatin1String(kPhoneCode) : password == user);
+    if (!accepted)
+        return reply(byPhone ? QStringLiteral("验证码错误") : QStringLiteral("账号或密码错误"), QJsonValue::Null);
+    const QJsonObject ext{{QStringLiteral("uid"), QStringLiteral("u-") + user},
+                          {QStringLiteral("username"), user},
+                          {QStringLiteral("extra_param"), QString()},
+                          {QStringLiteral("user_birthday"), QStringLiteral("2000-01-01")},
+                          {QStringLiteral("user_certification"), QStringLiteral("1")},
+                          {QStringLiteral("small_list"), QJsonArray{subAccount(user, 1), subAccount(user, 2)}}};
+    const QJsonObject data{{QStringLiteral("user_id"), QStringLiteral("10001")},
+                           {QStringLiteral("original_user_id"), QStringLiteral("10001")},
+                           {QStringLiteral("token"), QStringLiteral("token-") + user},
+                           {QStringLiteral("user_token"), QStringLiteral("user-token-") + user},
+                           {QStringLiteral("is_real"), 1},
+                           {QStringLiteral("ext"), ext}};
+    return reply(QStringLiteral("登录成功"), data);
+}
+
+}  // namespace
+
+QByteArray BuiltInAccountAnswer(const AccountCheck& check) {
+    const QString& endpoint = check.endpoint;
+    if (endpoint == QLatin1String("login"))
+        return loginAnswer(check);
+    if (endpoint == QLatin1String("sec_login")) {
+        const QString smallId = check.value(QStringLiteral("small_id"));
+        return reply(QStringLiteral("登录成功"),
+                     QJsonObject{{QStringLiteral("token"), QStringLiteral("game-token-") + smallId},
+                                 {QStringLiteral("ext"), QJsonObject{{QStringLiteral("small_id"), smallId}}}});
+    }
+    if (endpoint == QLatin1String("phone_code"))
+        return reply(QStringLiteral("发送成功"),
+                     QJsonObject{{QStringLiteral("sessionid"), QStringLiteral("session-1")},
+                                 {QStringLiteral("token"), QStringLiteral("sms-token-1")},
+                                 {QStringLiteral("code_type"), check.ext.value(QStringLiteral("code_type"))}});
+    if (endpoint == QLatin1String("add_small")) {
+        const QString user = check.value(QStringLiteral("username"));
+        return reply(QStringLiteral("添加成功"), QJsonArray{subAccount(user, 1), subAccount(user, 2), subAccount(user, 3)});
+    }
+    if (endpoint == QLatin1String("get_third_login_result"))
+        return reply(QStringLiteral("等待扫码"), QJsonValue::Null);
+    return reply(QStringLiteral("操作成功"), QJsonObject{});
+}
+
+AccountService::AccountService(QString folder, QString signKey, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_signKey(std::move(signKey)) {
+    connect(&m_server, &QTcpServer::newConnection, this, &AccountService::onNewConnection);
+}
+
+bool AccountService::listen(quint16 port) {
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
+QString AccountService::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+QByteArray AccountService::answer(const AccountCheck& check) const {
+    // Read at each request, so a test can change the script between two requests.
+    QFile script(QDir(m_folder).filePath(QStringLiteral("account/%1.json").arg(check.endpoint)));
+    if (script.open(QIODevice::ReadOnly))
+        return script.read(kMaxBody);
+    return BuiltInAccountAnswer(check);
+}
+
+void AccountService::onNewConnection() {
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        idle->start(kIdleMs);
+        auto received = std::make_shared<QByteArray>();
+        auto done = std::make_shared<bool>(false);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, received, done] {
+            received->append(socket->readAll());
+            if (*done)
+                return;
+            const qsizetype end = received->indexOf("\r\n\r\n");
+            if (end < 0 ? received->size() > kMaxHead : end > kMaxHead) {
+                *done = true;
+                handle(socket, {}, {});
+                return;
+            }
+            if (end < 0)
+                return;
+            const QByteArray head = received->left(end);
+            qsizetype length = 0;
+            for (const QByteArray& line : head.split('\n')) {
+                if (line.trimmed().toLower().startsWith("content-length:"))
+                    length = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            }
+            if (length < 0 || length > kMaxBody) {
+                *done = true;
+                handle(socket, {}, {});
+                return;
+            }
+            if (received->size() - end - 4 < length)
+                return;
+            *done = true;
+            handle(socket, head, received->mid(end + 4, length));
+        });
+    }
+}
+
+void AccountService::handle(QTcpSocket* socket, const QByteArray& head, const QByteArray& body) {
+    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    const QString target = QString::fromLatin1(requestLine.value(1));
+    int status = 200;
+    QByteArray answerBody;
+    AccountCheck check;
+    if (requestLine.size() != 3 || requestLine[0] != "POST") {
+        status = requestLine.size() == 3 ? 405 : 400;
+        answerBody = reply(QStringLiteral("只接受 POST"), QJsonValue::Null);
+        check.endpoint = QStringLiteral("unknown");
+    } else {
+        check = CheckAccountRequest(target, body, m_signKey);
+        answerBody = check.problem.isEmpty() ? answer(check) : reply(check.problem, QJsonValue::Null);
+    }
+    const QJsonObject line{{QStringLiteral("service"), QStringLiteral("account")},
+                           {QStringLiteral("endpoint"), check.endpoint},
+                           {QStringLiteral("target"), target},
+                           {QStringLiteral("signature"), check.signOk ? QStringLiteral("ok") : QStringLiteral("bad")},
+                           {QStringLiteral("status"), status},
+                           {QStringLiteral("fault"), QStringLiteral("none")},
+                           {QStringLiteral("problem"), check.problem},
+                           {QStringLiteral("username"), check.value(QStringLiteral("username"))}};
+    emit requestHandled(QStringLiteral("request ") +
+                        QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
+
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error") + "\r\n";
+    response += "Content-Type: application/json; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+                QByteArray::number(answerBody.size()) + "\r\n\r\n" + answerBody;
+    socket->write(response);
+    socket->disconnectFromHost();
+}
+
+}  // namespace oru::devserver
