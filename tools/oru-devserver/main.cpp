@@ -50,6 +50,8 @@ Paths:
   /gsl/auth/mod_list_auth/NAME?time=T&sign=S       signed mod list
   /gsl/auth/server_list_auth/NAME?time=T&sign=S    signed server list
   /backup1/NAME, /backup2/NAME                     unsigned mod list (the record's backup URLs)
+  /files/NAME                                      DIR/files/NAME as is; one byte range per request (206, or
+                                                   416 when it starts at or after the end)
 A request whose signature fails is answered 403.
 
 Output (stdout, one line each, flushed):
