@@ -71,7 +71,15 @@ TEST(Request, RedirectsAreFollowedUpToTheLimit) {
         const Result result = get(peer.url(QStringLiteral("/r/0")), 1 << 20, c.limit);
         EXPECT_EQ(result.ok, c.ok) << c.hops << " hops, limit " << c.limit;
         EXPECT_EQ(result.body, c.ok ? QByteArray("end") : QByteArray()) << c.hops << " hops, limit " << c.limit;
-        EXPECT_EQ(peer.requests().size(), std::min(c.hops, c.limit) + 1) << c.hops << " hops, limit " << c.limit;
+        // Qt may send a request again once when the peer closed the connection first; count distinct targets.
+        QList<QByteArray> targets;
+        for (const PeerRequest& r : peer.requests())
+            if (!targets.contains(r.target))
+                targets << r.target;
+        QList<QByteArray> expected;
+        for (int at = 0; at <= std::min(c.hops, c.limit); ++at)
+            expected << "/r/" + QByteArray::number(at);
+        EXPECT_EQ(targets, expected) << c.hops << " hops, limit " << c.limit;
         if (!c.ok) {
             EXPECT_FALSE(result.error.isEmpty());
         }
@@ -90,8 +98,9 @@ TEST(Request, SilenceEndsTheRequestAndCancelEndsItAtOnce) {
     Request request(options, std::make_unique<ByteArraySink>(100));
     std::vector<Result> finished;
     QObject::connect(&request, &Request::finished, [&](const Result& r) { finished.push_back(r); });
+    const qsizetype before = silent.requests().size();
     request.start();
-    ASSERT_TRUE(e2e::WaitUntil([&] { return silent.requests().size() == 1; }, 5000));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return silent.requests().size() > before; }, 5000));
     request.cancel();
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_FALSE(finished[0].ok);
