@@ -121,10 +121,16 @@ TEST_F(AgainstDevserver, ResumesFromThePartWithARangeRequest) {
 
 TEST_F(AgainstDevserver, FreshDownloadAndACompletePartAnsweredWith416) {
     const qsizetype before = fileRequests();
-    Result result =
-        download(fileUrl(QStringLiteral("client.bin")), target(), validators(s_content.size(), md5(s_content)));
+    RequestOptions options;
+    options.url = QUrl(fileUrl(QStringLiteral("client.bin")));
+    Request fresh(options, std::make_unique<FileSink>(target(), validators(s_content.size(), md5(s_content))));
+    QList<QPair<qint64, qint64>> progress;
+    QObject::connect(&fresh, &Request::progress, [&](qint64 done, qint64 total) { progress.append({done, total}); });
+    Result result = waitFor(fresh);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(fileBytes(target()), s_content);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), qMakePair(qint64(s_content.size()), qint64(s_content.size())));
 
     // A .part that already holds the whole file: nothing is left to send, and it is committed over the old file.
     writeFile(target(), "old");
