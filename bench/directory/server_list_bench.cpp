@@ -44,7 +44,7 @@ void ParseModelGroupFill(benchmark::State& state) {
     oru::directory::SelectedServer selected;
     for (auto _ : state) {
         oru::directory::TServerInfo info;
-        oru::directory::DirectoryClient client(info, gameType, {});
+        oru::directory::DirectoryClient client(info, gameType, {}, QString());
         oru::directory::ServerSelection selection(info, client, {}, sid, cached, selected);
         oru::directory::testing::FakeTree tree;
         tree.images = 2;

@@ -1,9 +1,11 @@
 // The oru-launcher program: start-up in its fixed order, single instance per title, then the skinned windows and
-// the event loop. Everything it needs comes from its own file; there are no command-line options.
+// the event loop. Everything it needs comes from its own file; the one command-line option, --verbose, turns on the
+// debug lines of every oru.* log category (QT_LOGGING_RULES works as well).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
     using namespace oru;
 
     QApplication app(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--verbose")))
+        QLoggingCategory::setFilterRules(QStringLiteral("oru.*.debug=true"));
     // SIGTERM and SIGINT end the event loop, so everything below is destroyed normally: the controller saves the
     // settings.
     core::TerminationSignals terminationSignals;

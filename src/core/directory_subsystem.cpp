@@ -1,11 +1,14 @@
 // The controller's server directory.
 #include "core/directory_subsystem.h"
 
+#include "config/site_settings.h"
+
 namespace oru::core {
 
 DirectorySubsystem::DirectorySubsystem(LocalSettings& settings, Host host)
     : m_settings(settings), m_host(std::move(host)) {
-    m_client = std::make_unique<directory::DirectoryClient>(m_model, m_gameType, m_host.print);
+    m_client = std::make_unique<directory::DirectoryClient>(m_model, m_gameType, m_host.print,
+                                                            config::SiteSettings::current().directoryApiKey);
     directory::ServerSelectionHost selectionHost;
     selectionHost.print = m_host.print;
     selectionHost.enableLoginButtons = m_host.enableLoginButtons;

@@ -1,77 +1,39 @@
-// GET through a fresh QNetworkAccessManager, waiting in a local event loop that keeps the window painting.
+// Directory GETs as network requests.
 #include "directory/blocking_http_getter.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
-#include <memory>
+
+#include "net/byte_array_sink.h"
+#include "net/wait_for.h"
 
 namespace oru::directory {
 
-namespace {
-
-// Errors that mean no complete HTTP answer arrived, whatever status line was seen.
-bool isTransportError(QNetworkReply::NetworkError error) {
-    const int code = static_cast<int>(error);
-    if (code == 0)
-        return false;
-    if (code < 100)
-        return true;
-    return error == QNetworkReply::ProxyConnectionRefusedError ||
-           error == QNetworkReply::ProxyConnectionClosedError || error == QNetworkReply::ProxyNotFoundError ||
-           error == QNetworkReply::ProxyTimeoutError || error == QNetworkReply::UnknownProxyError;
-}
-
-}  // namespace
-
 HttpResult BlockingHttpGetter::get(const QString& url, bool modListHeaders) {
-    return getOnThisThread(url, modListHeaders, m_timeoutMs);
+    const std::unique_ptr<net::Request> request = makeRequest(url, modListHeaders, m_timeoutMs);
+    return toHttpResult(net::waitFor(*request));
 }
 
-HttpResult BlockingHttpGetter::getOnThisThread(const QString& url, bool modListHeaders, int timeoutMs,
-                                               const std::atomic<bool>* cancel) {
-    HttpResult result;
-    const QUrl qurl(url);
-    if (!qurl.isValid() || qurl.scheme().isEmpty()) {
-        result.error = QStringLiteral("invalid URL");
-        return result;
-    }
-    QNetworkAccessManager manager;
-    QNetworkRequest request(qurl);
+std::unique_ptr<net::Request> BlockingHttpGetter::makeRequest(const QString& url, bool modListHeaders, int timeoutMs) {
+    net::RequestOptions options;
+    options.url = QUrl(url);
+    options.transferTimeoutMs = timeoutMs;
     if (modListHeaders) {
-        request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kModListUserAgent));
-        request.setRawHeader("Pragma", "no-cache");
+        options.userAgent = kModListUserAgent;
+        options.headers.append(qMakePair(QByteArray("Pragma"), QByteArray("no-cache")));
     }
-    request.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer poll;
-        if (cancel) {
-            QObject::connect(&poll, &QTimer::timeout, reply.get(), [&reply, cancel] {
-                if (cancel->load())
-                    reply->abort();
-            });
-            poll.start(50);
-        }
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    result.status = status.isValid() ? status.toInt() : 0;
-    if (reply->isOpen())
-        result.body = reply->readAll();
-    if (isTransportError(reply->error()) || result.status == 0) {
-        result.error = reply->errorString();
-        return result;
-    }
-    result.ok = result.status < 400 || result.status == 401 || result.status == 407;
-    if (!result.ok)
-        result.error = QStringLiteral("HTTP status %1").arg(result.status);
-    return result;
+    return std::make_unique<net::Request>(std::move(options),
+                                          std::make_unique<net::ByteArraySink>(kDirectoryBodyLimit));
+}
+
+HttpResult BlockingHttpGetter::toHttpResult(const net::Result& result) {
+    HttpResult out;
+    out.status = result.status;
+    out.body = result.body;
+    // 401 and 407 answers count as answers: their body is read like any other.
+    out.ok = result.answered && (result.status < 400 || result.status == 401 || result.status == 407);
+    if (!out.ok)
+        out.error = result.error.isEmpty() ? QStringLiteral("HTTP status %1").arg(result.status) : result.error;
+    return out;
 }
 
 }  // namespace oru::directory

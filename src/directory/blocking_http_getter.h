@@ -1,26 +1,31 @@
-// GET through a fresh QNetworkAccessManager, waiting in a local event loop that keeps the window painting.
+// Directory GETs as network requests: built here, and waited for in the network layer's local event loop.
 #pragma once
 
-#include <atomic>
+#include <memory>
 
 #include "directory/http_getter.h"
+#include "net/request.h"
 
 namespace oru::directory {
 
 inline constexpr char kModListUserAgent[] = "Mozilla/5.0 (Windows NT 5.1; rv:8.0) Gecko/20100101 Firefox/8.0";
 
+// Directory documents (gateway answers, mod lists, server lists) are small JSON texts; 8 MiB is far above any real
+// one and keeps a broken or hostile server from filling memory. A larger body is a failed request.
+inline constexpr qint64 kDirectoryBodyLimit = 8 * 1024 * 1024;
+
 class BlockingHttpGetter : public IHttpGetter {
 public:
-    // `timeoutMs` bounds the whole transfer (no data for that long ends it as a transport error).
+    // `timeoutMs` bounds the transfer (no data for that long ends it as a transport error).
     explicit BlockingHttpGetter(int timeoutMs = 30000) : m_timeoutMs(timeoutMs) {}
 
     // Waits with user input excluded, so the window paints but no click starts another flow meanwhile.
     HttpResult get(const QString& url, bool modListHeaders) override;
 
-    // The same on any thread (used by the server list job on its own thread); setting *cancel ends the request
-    // within 50 ms as a failed one.
-    static HttpResult getOnThisThread(const QString& url, bool modListHeaders, int timeoutMs,
-                                      const std::atomic<bool>* cancel = nullptr);
+    // A directory GET, not started yet: bounded body, and the mod list headers when asked.
+    static std::unique_ptr<net::Request> makeRequest(const QString& url, bool modListHeaders, int timeoutMs);
+    // The directory's reading of a finished request.
+    static HttpResult toHttpResult(const net::Result& result);
 
 private:
     int m_timeoutMs;

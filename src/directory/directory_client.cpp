@@ -3,13 +3,11 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QThread>
-#include <algorithm>
-#include <utility>
 #include <optional>
+#include <utility>
 
-#include "config/site_settings.h"
 #include "directory/blocking_http_getter.h"
+#include "directory/directory_log.h"
 #include "directory/directory_signing.h"
 #include "directory/json_read.h"
 #include "directory/server_info.h"
@@ -29,24 +27,22 @@ private:
     DirectoryClient& m_client;
 };
 
-DirectoryClient::DirectoryClient(TServerInfo& model, QString& gameType, PrintFunction print, QObject* parent)
+DirectoryClient::DirectoryClient(TServerInfo& model,
+                                 QString& gameType,
+                                 PrintFunction print,
+                                 QString apiKey,
+                                 QObject* parent)
     : QObject(parent),
       m_model(model),
       m_gameType(gameType),
       m_print(std::move(print)),
-      m_apiKey(oru::config::SiteSettings::current().directoryApiKey),
+      m_apiKey(std::move(apiKey)),
       m_ownGetter(std::make_unique<BlockingHttpGetter>()),
       m_getter(m_ownGetter.get()),
       m_clock(DirectoryClock::system()) {}
 
-DirectoryClient::~DirectoryClient() {
-    // Running jobs abort their request; their hand-over to this object is dropped.
-    m_cancelJobs->store(true);
-    for (QThread* thread : m_jobs) {
-        thread->wait();
-        delete thread;
-    }
-}
+// Running requests are children: they are aborted without a word to this object.
+DirectoryClient::~DirectoryClient() = default;
 
 void DirectoryClient::setHttpGetter(IHttpGetter* getter) {
     m_getter = getter ? getter : m_ownGetter.get();
@@ -54,7 +50,10 @@ void DirectoryClient::setHttpGetter(IHttpGetter* getter) {
 
 HttpResult DirectoryClient::get(const QString& url) {
     m_requestLog.append(url);
-    return m_getter->get(url, true);
+    HttpResult answer = m_getter->get(url, true);
+    if (!answer.ok)
+        qCWarning(lcDirectory).noquote() << "directory request failed:" << answer.error;
+    return answer;
 }
 
 bool DirectoryClient::RequestModListGateway(const QString& gatewayUrl) {
@@ -144,26 +143,21 @@ void DirectoryClient::DownLoadSrvList(const QString& Url) {
     m_requestLog.append(sUrl);
     if (m_print)
         m_print(TMessageType::mtNormal, QStringLiteral("开始请求服务器列表信息"));
-    const int timeoutMs = m_serverListTimeoutMs;
-    // The job thread only performs the GET; the text comes back through a queued call.
-    auto* job = QThread::create([this, sUrl, timeoutMs, cancel = m_cancelJobs] {
-        HttpResult result = BlockingHttpGetter::getOnThisThread(sUrl, false, timeoutMs, cancel.get());
-        QThread* self = QThread::currentThread();
-        QMetaObject::invokeMethod(
-            this, [this, self, result = std::move(result)] { finishJob(self, result); }, Qt::QueuedConnection);
-    });
-    m_jobs.push_back(job);
+    std::unique_ptr<net::Request> request = BlockingHttpGetter::makeRequest(sUrl, false, m_serverListTimeoutMs);
+    request->setParent(this);
+    net::Request* job = request.release();
+    connect(job, &net::Request::finished, this,
+            [this, job](const net::Result& result) { finishJob(job, BlockingHttpGetter::toHttpResult(result)); });
+    m_jobs.append(job);
     job->start();
 }
 
-void DirectoryClient::finishJob(QThread* thread, const HttpResult& result) {
-    const auto it = std::find(m_jobs.begin(), m_jobs.end(), thread);
-    if (it != m_jobs.end()) {
-        m_jobs.erase(it);
-        thread->wait();
-        delete thread;
-    }
+void DirectoryClient::finishJob(net::Request* job, const HttpResult& result) {
+    // It is still emitting finished(): delete it once that returned.
+    if (m_jobs.removeOne(job))
+        job->deleteLater();
     if (!result.ok) {
+        qCWarning(lcDirectory).noquote() << "server list request failed:" << result.error;
         emit serverListJobFinished(false);
         return;
     }

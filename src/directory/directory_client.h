@@ -2,19 +2,20 @@
 // and the server list download job. Owned by the controller, which hands it the model and the status callback.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "common/message_type.h"
 #include "directory/directory_clock.h"
 #include "directory/http_getter.h"
 
-class QThread;
+namespace oru::net {
+class Request;
+}
 
 namespace oru::directory {
 
@@ -24,11 +25,16 @@ class DirectoryClient : public QObject {
     Q_OBJECT
 
 public:
-    // `model` and `gameType` stay owned by the controller and must outlive this object.
-    DirectoryClient(TServerInfo& model, QString& gameType, PrintFunction print, QObject* parent = nullptr);
+    // `model` and `gameType` stay owned by the controller and must outlive this object; `apiKey` is the directory
+    // settings' key the requests are signed with.
+    DirectoryClient(TServerInfo& model,
+                    QString& gameType,
+                    PrintFunction print,
+                    QString apiKey,
+                    QObject* parent = nullptr);
     ~DirectoryClient() override;
 
-    // Defaults: the site settings' directory API key, a BlockingHttpGetter, the system clocks.
+    // Defaults: a BlockingHttpGetter, the system clocks.
     void setApiKey(const QString& key) { m_apiKey = key; }
     const QString& apiKey() const { return m_apiKey; }
     void setHttpGetter(IHttpGetter* getter);  // not owned; nullptr restores the built-in one
@@ -45,7 +51,8 @@ public:
     // True whenever the request succeeded, whether or not the body loaded.
     bool FetchBackupModList(const QString& url);
     bool ProcessModList(const QString& body);
-    // Returns at once; the GET runs on a job thread and its text is handed back to this object's thread.
+    // Returns at once; the GET runs as a request on this object's thread and its text is handed over when it ends
+    // (after the blocking flow that runs then, if any).
     void DownLoadSrvList(const QString& Url);
 
     // True while a blocking request flow runs; another one started meanwhile (re-entry) fails at once.
@@ -61,7 +68,7 @@ signals:
 private:
     class BusyScope;
     HttpResult get(const QString& url);
-    void finishJob(QThread* thread, const HttpResult& result);
+    void finishJob(net::Request* job, const HttpResult& result);
     void deliver(const QString& text);
     void deliverDeferred();
 
@@ -75,8 +82,7 @@ private:
     int m_serverListTimeoutMs = 30000;
     std::function<void(const QString&)> m_serverListHandler;
     int m_busyDepth = 0;
-    std::vector<QThread*> m_jobs;
-    std::shared_ptr<std::atomic<bool>> m_cancelJobs = std::make_shared<std::atomic<bool>>(false);
+    QList<net::Request*> m_jobs;  // the running server list requests, children of this object
     QStringList m_deferred;
     QStringList m_requestLog;
 };

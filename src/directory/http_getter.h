@@ -10,7 +10,7 @@ struct HttpResult {
     bool ok = false;  // false on a transport error or a status of 400 or more other than 401 and 407
     int status = 0;   // 0 when no HTTP answer arrived
     QByteArray body;
-    QString error;
+    QString error;  // why it failed; never holds the URL's query
 };
 
 class IHttpGetter {

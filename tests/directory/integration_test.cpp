@@ -47,8 +47,9 @@ protected:
         ASSERT_TRUE(server->listen(0));
         urls = {server->gatewayUrl(), server->backupUrl(1), server->backupUrl(2)};
 
-        client = std::make_unique<DirectoryClient>(model, gameType,
-                                                   [this](TMessageType, const QString& s) { status << s; });
+        client = std::make_unique<DirectoryClient>(
+            model, gameType, [this](TMessageType, const QString& s) { status << s; },
+            oru::config::SiteSettings::current().directoryApiKey);
         // Real wall clock (the server checks the time), fake gaps so waits take no real time.
         DirectoryClock clock = DirectoryClock::system();
         clock.ticks = [this] { return fakeTicks; };
@@ -170,6 +171,19 @@ TEST_F(AgainstDevserver, TransferTimeoutIsAFailedRequest) {
     EXPECT_FALSE(client->FetchBackupModList(urls.ServerListURL2));
 }
 
+TEST_F(AgainstDevserver, BodyOverTheDirectoryBoundIsAFailedRequest) {
+    QByteArray big = "{\"modData\": [], \"pad\": \"";
+    big += QByteArray(kDirectoryBodyLimit, 'x') + "\"}";
+    site.write(QStringLiteral("big.json"), big);
+    start();
+    const QString url = server->backupUrl(1).replace(QLatin1String("modlist.json"), QLatin1String("big.json"));
+    const HttpResult answer = BlockingHttpGetter().get(url, true);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_TRUE(answer.error.contains(QLatin1String("bound"))) << answer.error.toStdString();
+    EXPECT_TRUE(answer.body.isEmpty());
+    EXPECT_FALSE(client->FetchBackupModList(url));
+}
+
 // The program as operators and the end-to-end suite run it.
 class DevserverProgram : public ::testing::Test {
 protected:
@@ -218,7 +232,7 @@ TEST_F(DevserverProgram, PrintsItsAddressLogsRequestsAndStopsOnSigterm) {
 
     TServerInfo model;
     QString gameType;
-    DirectoryClient client(model, gameType, {});
+    DirectoryClient client(model, gameType, {}, oru::config::SiteSettings::current().directoryApiKey);
     EXPECT_TRUE(client.RequestModListGateway(m.captured(1) + QStringLiteral("/gsl/gateway")));
     const QString logged = readLine(QStringLiteral("request "));
     EXPECT_TRUE(logged.contains(QLatin1String("\"endpoint\":\"gateway\""))) << logged.toStdString();

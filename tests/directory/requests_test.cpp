@@ -18,8 +18,12 @@ const QByteArray kModList = R"({"modData": [{"noticeURL": "http://n/"}]})";
 
 class Requests : public ::testing::Test {
 protected:
-    Requests() : client(model, gameType, [this](TMessageType, const QString& text) { printed << text; }) {
-        client.setApiKey(QStringLiteral("K3y0fTheDirect0r"));
+    Requests()
+        : client(
+              model,
+              gameType,
+              [this](TMessageType, const QString& text) { printed << text; },
+              QStringLiteral("K3y0fTheDirect0r")) {
         client.setHttpGetter(&http);
         client.setClock(clock.clock());
         http.onRequest = [this](const QString& url) {

@@ -32,7 +32,11 @@ const QString kServerList = QStringLiteral(R"({"serverGroup": [{"name": "电信"
 class Selection : public ::testing::Test {
 protected:
     Selection()
-        : client(model, gameType, [this](TMessageType t, const QString& s) { print(t, s); }),
+        : client(
+              model,
+              gameType,
+              [this](TMessageType t, const QString& s) { print(t, s); },
+              QString()),
           selection(model, client, host(), sid, cachedText, selected) {
         client.setHttpGetter(&http);
         client.setClock(clock.clock());

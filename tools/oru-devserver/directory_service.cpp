@@ -19,6 +19,7 @@
 #include "config/site_settings.h"
 #include "directory/directory_signing.h"
 #include "directory/mod_list_substitution.h"
+#include "file_route.h"
 
 namespace oru::devserver {
 
@@ -31,6 +32,8 @@ QByteArray reason(int status) {
     switch (status) {
         case 200:
             return "OK";
+        case 206:
+            return "Partial Content";
         case 400:
             return "Bad Request";
         case 403:
@@ -39,6 +42,8 @@ QByteArray reason(int status) {
             return "Not Found";
         case 405:
             return "Method Not Allowed";
+        case 416:
+            return "Range Not Satisfiable";
         case 431:
             return "Request Header Fields Too Large";
         case 500:
@@ -48,9 +53,15 @@ QByteArray reason(int status) {
     }
 }
 
-void writeAnswer(QTcpSocket* socket, int status, const QByteArray& body) {
+void writeAnswer(QTcpSocket* socket,
+                 int status,
+                 const QByteArray& body,
+                 const QList<QPair<QByteArray, QByteArray>>& headers = {}) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
-    out += "Content-Type: application/json; charset=utf-8\r\n";
+    if (headers.isEmpty())
+        out += "Content-Type: application/json; charset=utf-8\r\n";
+    for (const auto& [name, value] : headers)
+        out += name + ": " + value + "\r\n";
     out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
     out += body;
@@ -73,6 +84,17 @@ void resetConnection(QTcpSocket* socket) {
 // A plain document name of the folder: no separators, no parent references.
 bool plainName(const QString& name) {
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QLatin1String(".."));
+}
+
+// The value of one header of a request head, empty when it is absent.
+QByteArray headerValue(const QByteArray& head, const QByteArray& name) {
+    const QList<QByteArray> lines = head.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0 && lines[i].left(colon).trimmed().toLower() == name)
+            return lines[i].mid(colon + 1).trimmed();
+    }
+    return {};
 }
 
 QString jsonString(const QString& text) {
@@ -198,7 +220,7 @@ void DirectoryService::handleRequest(QTcpSocket* socket, const QByteArray& head)
         return;
     }
     record.target = QString::fromLatin1(requestLine[1]);
-    Answer answer = route(record.target, &record.endpoint, &record.signature);
+    Answer answer = route(record.target, headerValue(head, "range"), &record.endpoint, &record.signature);
 
     Fault& fault = m_folder.options.faults[record.endpoint];
     bool reset = false;
@@ -241,14 +263,17 @@ void DirectoryService::handleRequest(QTcpSocket* socket, const QByteArray& head)
             idle->start(delayMs + kIdleMs);
         QTimer::singleShot(delayMs, socket, [guarded, answer] {
             if (guarded)
-                writeAnswer(guarded, answer.status, answer.body);
+                writeAnswer(guarded, answer.status, answer.body, answer.headers);
         });
         return;
     }
-    writeAnswer(socket, answer.status, answer.body);
+    writeAnswer(socket, answer.status, answer.body, answer.headers);
 }
 
-DirectoryService::Answer DirectoryService::route(const QString& target, QString* endpoint, QString* signature) const {
+DirectoryService::Answer DirectoryService::route(const QString& target,
+                                                 const QByteArray& range,
+                                                 QString* endpoint,
+                                                 QString* signature) const {
     const qsizetype firstQuery = target.indexOf(u'?');
     const QString path = QUrl::fromPercentEncoding((firstQuery < 0 ? target : target.left(firstQuery)).toUtf8());
     // A signed URL whose own query was kept carries the signature after the last "?".
@@ -292,6 +317,12 @@ DirectoryService::Answer DirectoryService::route(const QString& target, QString*
         if (!plainName(name) || !m_folder.documents.contains(name))
             return {404, "{\"error\":\"no such document\"}"};
         return {200, isMod ? servedModList(name) : servedServerList(name)};
+    }
+
+    if (path.startsWith(QLatin1String("/files/"))) {
+        *endpoint = QStringLiteral("files");
+        FileAnswer file = ServeFile(m_folder.dir + QStringLiteral("/files"), path.mid(7), range);
+        return {file.status, std::move(file.body), std::move(file.headers)};
     }
 
     for (int which : {1, 2}) {

@@ -1,9 +1,12 @@
 // oru-devserver's stand-in for the directory service: gateway, signed mod list and server list, unsigned backups,
-// with faults on request. HTTP/1.1 on 127.0.0.1 only, one request per connection.
+// with faults on request, and the static files of the folder's files/ (with Range). HTTP/1.1 on 127.0.0.1 only,
+// one request per connection.
 #pragma once
 
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QTcpServer>
 #include <QVector>
@@ -55,13 +58,16 @@ signals:
 
 private:
     struct Answer {
-        int status = 200;
+        Answer(int status = 200, QByteArray body = {}, QList<QPair<QByteArray, QByteArray>> headers = {})
+            : status(status), body(std::move(body)), headers(std::move(headers)) {}
+        int status;
         QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;  // none: a JSON body
     };
 
     void onNewConnection();
     void handleRequest(QTcpSocket* socket, const QByteArray& head);
-    Answer route(const QString& target, QString* endpoint, QString* signature) const;
+    Answer route(const QString& target, const QByteArray& range, QString* endpoint, QString* signature) const;
     bool timeAcceptable(const QString& timeText) const;
     QString expand(const QString& text) const;
 

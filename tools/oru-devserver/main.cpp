@@ -51,6 +51,8 @@ Paths:
   /gsl/auth/mod_list_auth/NAME?time=T&sign=S       signed mod list
   /gsl/auth/server_list_auth/NAME?time=T&sign=S    signed server list
   /backup1/NAME, /backup2/NAME                     unsigned mod list (the record's backup URLs)
+  /files/NAME                                      DIR/files/NAME as is; one byte range per request (206, or
+                                                   416 when it starts at or after the end)
 A request whose signature fails is answered 403.
 
 Account service (its own port, printed as "account URL"): POST /v1/login, /v1/sec_login, /v1/add_small,
