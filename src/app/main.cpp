@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
 
     auto state = std::make_unique<core::LauncherState>();
     state->launch = core::LaunchContext::forLauncher(launcherPath);
+    state->launch.rarLibraryFile = rarLibrary.FileName();
     core::Subsystems subsystems = buildSubsystems(*state);
     core::TuClientApp controller({&platform, {}}, std::move(state), std::move(subsystems));
     if (relocated)

@@ -26,6 +26,7 @@ struct LaunchContext {
     QString clientExecutable;                   // chosen from the client type during the start-up check
     QString clientFolder;                       // with a trailing separator; empty until resolved
     LauncherFileInfo launcherFile;
+    QString rarLibraryFile;  // the RAR library written out at start-up; empty without one
 
     // The only test ever made on the client type.
     bool isClient25D() const { return clientType == QLatin1String("kv25D"); }
