@@ -24,12 +24,22 @@ QString makeServerList(int servers) {
     for (int i = 0; i < servers; ++i) {
         const int tag = i % kGroups + 1;
         if (i % 2 == 0) {
-            data.append(QJsonObject{{"tag", tag}, {"srvid", i + 1}, {"port", 7000 + i % 1000}, {"state", i % 5},
-                                    {"mainsrvid", i}, {"srvname", QStringLiteral("服务器%1").arg(i)},
-                                    {"srvip", "127.0.0.1"}, {"name_color", "#00ff00"}});
+            data.append(QJsonObject{{"tag", tag},
+                                    {"srvid", i + 1},
+                                    {"port", 7000 + i % 1000},
+                                    {"state", i % 5},
+                                    {"mainsrvid", i},
+                                    {"srvname", QStringLiteral("服务器%1").arg(i)},
+                                    {"srvip", "127.0.0.1"},
+                                    {"name_color", "#00ff00"}});
         } else {
-            data.append(QJsonObject{{"t", tag}, {"d", i + 1}, {"p", 7000 + i % 1000}, {"s", i % 4 + 1}, {"m", i},
-                                    {"n", QStringLiteral("服务器%1").arg(i)}, {"x", ""}});
+            data.append(QJsonObject{{"t", tag},
+                                    {"d", i + 1},
+                                    {"p", 7000 + i % 1000},
+                                    {"s", i % 4 + 1},
+                                    {"m", i},
+                                    {"n", QStringLiteral("服务器%1").arg(i)},
+                                    {"x", ""}});
         }
     }
     QJsonObject root{{"srvRoot", "bench.test"}, {"serverGroup", groups}, {"serverData", data}};
@@ -45,7 +55,7 @@ void ParseModelGroupFill(benchmark::State& state) {
     for (auto _ : state) {
         oru::directory::TServerInfo info;
         oru::directory::DirectoryClient client(info, gameType, {}, QString());
-        oru::directory::ServerSelection selection(info, client, {}, sid, cached, selected);
+        oru::directory::ServerSelection selection(info, client, sid, cached, selected);
         oru::directory::testing::FakeTree tree;
         tree.images = 2;
         selection.setTreeView(&tree);

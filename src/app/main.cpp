@@ -12,6 +12,7 @@
 #include "common/ansi.h"
 #include "config/launcher_file.h"
 #include "config/site_settings.h"
+#include "core/directory_subsystem.h"
 #include "core/launcher_startup.h"
 #include "core/local_settings.h"
 #include "core/rar_library.h"
@@ -28,7 +29,8 @@
 
 namespace {
 
-oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Platform& platform, const QString& title,
+oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Platform& platform,
+                                           const QString& title,
                                            const std::optional<QByteArray>& skinBlock) {
     oru::ui::FirstFrameInputs inputs;
     inputs.skinBlock = skinBlock.value_or(QByteArray());
@@ -41,6 +43,22 @@ oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Platform& platfo
         inputs.devicePixelRatio = screen->devicePixelRatio();
     }
     return inputs;
+}
+
+// Every subsystem, built once; the state they work on goes to the controller with them.
+oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state) {
+    using namespace oru::core;
+    Subsystems s;
+    s.gate = std::make_unique<oru::gatelink::GateLink>();
+    s.directory = std::make_unique<DirectorySubsystem>(state.launch, state.settings, state.server, *s.gate);
+    s.clientFolder = std::make_unique<NoClientFolder>();
+    s.installer = std::make_unique<NoClientInstaller>();
+    s.selfUpdater = std::make_unique<NoSelfUpdater>();
+    s.updatePasses = std::make_unique<NoUpdatePasses>();
+    s.launcher = std::make_unique<NoGameLauncher>();
+    s.account = std::make_unique<NoAccountService>();
+    s.accountDialogs = std::make_unique<NoAccountDialogs>();
+    return s;
 }
 
 }  // namespace
@@ -61,7 +79,8 @@ int main(int argc, char** argv) {
 
     // Module-level work: the skin's control classes, the RAR library.
     ui::ControlRegistry::standard();
-    core::NoRarLibrary rarLibrary;
+    // Released on every way out of main.
+    core::RarLibraryFile rarLibrary(std::make_unique<core::NoRarLibrary>());
     QString rarMessage;
     if (!rarLibrary.Prepare(&rarMessage)) {
         QMessageBox::critical(nullptr, QStringLiteral("提示"), rarMessage);
@@ -84,7 +103,11 @@ int main(int argc, char** argv) {
     if (const std::optional<QString> message = core::CheckColourDepth(platform))
         QMessageBox::information(nullptr, title, *message);
 
-    core::TuClientApp controller({&platform, launcherPath, {}});
+    auto state = std::make_unique<core::LauncherState>();
+    state->launch = core::LaunchContext::forLauncher(launcherPath);
+    state->launch.rarLibraryFile = rarLibrary.FileName();
+    core::Subsystems subsystems = buildSubsystems(*state);
+    core::TuClientApp controller({&platform, {}}, std::move(state), std::move(subsystems));
     if (relocated)
         controller.requestQuit();  // the loop ends at its first turn; the copy starts from the relaunch script
 
@@ -123,7 +146,5 @@ int main(int argc, char** argv) {
         splash.showMinimized();
 
     // A termination signal that came during the first frame's short wait ended only that wait.
-    const int status = terminationSignals.received() != 0 ? 0 : app.exec();
-    rarLibrary.Release();
-    return status;
+    return terminationSignals.received() != 0 ? 0 : app.exec();
 }

@@ -1,38 +1,38 @@
-// What the controller needs of the account service: login mode, scan login, verification codes and the dialogs.
+// What the controller needs of the account service: login mode, verification codes and scan login, each working on
+// the account session; the controller runs the countdown and the poll timers on their results.
 #pragma once
 
-#include <QPoint>
-#include <Qt>
+#include <QString>
+
+#include "core/account_session.h"
+#include "core/reporter.h"
 
 namespace oru::core {
 
-class IAccountService {
+class IAccountService : public Reporter {
 public:
-    virtual ~IAccountService() = default;
+    using Reporter::Reporter;
 
-    virtual void SetLoginPasswd() = 0;
-    virtual void LoginQueryQQandWXUrl(int kind) = 0;
+    // Outcome of one scan-login poll.
+    enum class ScanPoll { Pending, Ended };
+
+    // The account / password toggle changed to `byPassword`.
+    virtual void SetLoginPasswd(AccountSession& session, bool byPassword) = 0;
+    // Requests an SMS code (nType 1 = registration, 5 = login); true when it was sent.
+    virtual bool PhoneCodeParam(AccountSession& session, int nType, const QString& phoneNumber) = 0;
+    // Opens the QQ (2) or WeChat (1) login page; true when the poll should start.
+    virtual bool LoginQueryQQandWXUrl(AccountSession& session, int kind) = 0;
     // One poll of the scan-login result (the controller's 3-second timer).
-    virtual void LoginQueryQQandWXQuery() = 0;
-    // The phone button was pressed: request a code (the controller's countdown follows on success).
-    virtual void PhoneLbMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) = 0;
-    virtual void ShowNewAccount() = 0;
-    virtual void ShowChangePassWord() = 0;
-    virtual void ShowGetBackPassWord() = 0;
-    virtual void ShowPhoneRegAccount() = 0;
+    virtual ScanPoll LoginQueryQQandWXQuery(AccountSession& session) = 0;
 };
 
-// Until the account service is wired in: no requests are made and no dialog opens.
+// Until the account service is wired in: no request is made, so no countdown or poll starts.
 class NoAccountService : public IAccountService {
 public:
-    void SetLoginPasswd() override {}
-    void LoginQueryQQandWXUrl(int) override {}
-    void LoginQueryQQandWXQuery() override {}
-    void PhoneLbMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) override {}
-    void ShowNewAccount() override {}
-    void ShowChangePassWord() override {}
-    void ShowGetBackPassWord() override {}
-    void ShowPhoneRegAccount() override {}
+    void SetLoginPasswd(AccountSession&, bool) override {}
+    bool PhoneCodeParam(AccountSession&, int, const QString&) override { return false; }
+    bool LoginQueryQQandWXUrl(AccountSession&, int) override { return false; }
+    ScanPoll LoginQueryQQandWXQuery(AccountSession&) override { return ScanPoll::Pending; }
 };
 
 }  // namespace oru::core

@@ -1,22 +1,33 @@
-// What the controller needs of the server directory: the documents fetch of the start-up check and the handlers of
-// the server tree and the server list.
+// What the controller needs of the server directory: the documents fetch of the start-up check, the handlers of the
+// server tree and the server list, and the signals it reports through.
 #pragma once
 
 #include <QPoint>
 
+#include "core/reporter.h"
 #include "directory/server_tree_view.h"
+
+namespace oru::directory {
+class IServerCombobox;
+class TServerInfo;
+}  // namespace oru::directory
 
 namespace oru::core {
 
-class IDirectoryService {
+class IDirectoryService : public Reporter {
+    Q_OBJECT
 public:
-    virtual ~IDirectoryService() = default;
+    using Reporter::Reporter;
 
-    // The skin's server tree, bound when the main window loads the skin (nullptr when the skin has none).
+    // The skin's server tree and server list, bound when the main window loads the skin (nullptr unbinds).
     virtual void setTreeView(directory::IServerTreeView* tree) = 0;
+    virtual void setServerCombobox(directory::IServerCombobox* combo) = 0;
+    // FAtCheckVer: while true the server list ignores changes.
+    virtual void setAtCheckVer(bool checking) = 0;
 
     // Fetches the directory documents, fills the server information and the tree; false when every source failed.
     virtual bool CheckServerInfo() = 0;
+    virtual const directory::TServerInfo& ServerInfo() const = 0;
     // The server information's FEnabledMini and MaxClient.
     virtual bool EnabledMini() const = 0;
     virtual int MaxClient() const = 0;
@@ -26,19 +37,15 @@ public:
     // Returns the connect-pending flag set when the tree was filled, and clears it.
     virtual bool takeConnectPending() = 0;
     virtual void ConnectServer(directory::IServerTreeView::NodeId node) = 0;
-};
 
-// Until the directory subsystem is wired in: no documents, so the start-up check stops after the client folder steps.
-class NoDirectoryService : public IDirectoryService {
-public:
-    void setTreeView(directory::IServerTreeView*) override {}
-    bool CheckServerInfo() override { return false; }
-    bool EnabledMini() const override { return false; }
-    int MaxClient() const override { return 0; }
-    void TreeMouseDown(const QPoint&) override {}
-    void ServerComboboxChange() override {}
-    bool takeConnectPending() override { return false; }
-    void ConnectServer(directory::IServerTreeView::NodeId) override {}
+signals:
+    void loginButtonsEnabled(bool enabled);
+    // The stored settings must be read again now (the stored server id selects the default node).
+    void settingsReloadRequested();
+    // The cached server information text of the settings changed and belongs in its cache file.
+    void serverInfoCached();
+    // The embedded browser, when the skin has one, goes silent and shows its page.
+    void noticePageRequested();
 };
 
 }  // namespace oru::core

@@ -1,82 +1,90 @@
 // The controller's server directory.
 #include "core/directory_subsystem.h"
 
+#include "config/launcher_file.h"
 #include "config/site_settings.h"
 
 namespace oru::core {
 
-DirectorySubsystem::DirectorySubsystem(LocalSettings& settings, Host host)
-    : m_settings(settings), m_host(std::move(host)) {
-    m_client = std::make_unique<directory::DirectoryClient>(m_model, m_gameType, m_host.print,
-                                                            config::SiteSettings::current().directoryApiKey);
-    directory::ServerSelectionHost selectionHost;
-    selectionHost.print = m_host.print;
-    selectionHost.enableLoginButtons = m_host.enableLoginButtons;
-    selectionHost.atCheckVer = m_host.atCheckVer;
-    selectionHost.loadDirectoryUrls = m_host.loadDirectoryUrls;
-    selectionHost.reloadSettings = m_host.reloadSettings;
-    selectionHost.applyDisplayOptions = [this](const directory::TServerInfo& model) {
-        ApplyDisplayOptions(model, &m_settings);
-    };
-    selectionHost.saveServerInfoCache = [this](const QString&) {
-        if (m_host.saveServerInfoCache)
-            m_host.saveServerInfoCache();
-    };
-    selectionHost.openNoticePage = m_host.openNoticePage;
-    selectionHost.serverCombobox = m_host.serverCombobox;
-    m_selection = std::make_unique<directory::ServerSelection>(m_model, *m_client, selectionHost,
-                                                               m_settings.selectedServerId,
+DirectorySubsystem::DirectorySubsystem(LaunchContext& launch,
+                                       LocalSettings& settings,
+                                       directory::SelectedServer& selected,
+                                       directory::IGateConnector& gate,
+                                       QObject* parent)
+    : IDirectoryService(parent), m_launch(launch), m_settings(settings), m_selected(selected) {
+    m_client = std::make_unique<directory::DirectoryClient>(
+        m_model, m_launch.clientType, [this](TMessageType type, const QString& text) { emit status(type, text); },
+        config::SiteSettings::current().directoryApiKey);
+    m_selection = std::make_unique<directory::ServerSelection>(m_model, *m_client, m_settings.selectedServerId,
                                                                m_settings.cachedServerInfo, m_selected);
+    m_selection->setGateConnector(&gate);
+    m_selection->setAtCheckVer(true);
+    using directory::ServerSelection;
+    connect(m_selection.get(), &ServerSelection::status, this, &DirectorySubsystem::status);
+    connect(m_selection.get(), &ServerSelection::loginButtonsEnabled, this, &DirectorySubsystem::loginButtonsEnabled);
+    connect(m_selection.get(), &ServerSelection::settingsReloadRequested, this,
+            &DirectorySubsystem::settingsReloadRequested);
+    connect(m_selection.get(), &ServerSelection::displayOptionsLoaded, this,
+            [this](const directory::TServerInfo& model) { ApplyDisplayOptions(model, &m_settings.display); });
+    connect(m_selection.get(), &ServerSelection::serverInfoCached, this, &DirectorySubsystem::serverInfoCached);
+    connect(m_selection.get(), &ServerSelection::noticePageRequested, this, &DirectorySubsystem::noticePageRequested);
     m_client->setServerListHandler([this](const QString& text) { m_selection->LoadServerInfoString(text); });
 }
 
 DirectorySubsystem::~DirectorySubsystem() = default;
 
-void DirectorySubsystem::ApplyDisplayOptions(const directory::TServerInfo& model, LocalSettings* settings) {
-    settings->fullScreen = model.FFullScreen;
-    settings->waitVBlank = model.FVBlank;
-    settings->accel3D = model.FDo3D;
+void DirectorySubsystem::ApplyDisplayOptions(const directory::TServerInfo& model, common::DisplaySettings* display) {
+    display->fullScreen = model.FFullScreen;
+    display->waitVBlank = model.FVBlank;
+    display->accel3D = model.FDo3D;
     if (model.FClassicsUI)
-        settings->classicInterface = true;
+        display->classicInterface = true;
     switch (model.FDisplaySize) {
         case directory::TDisplaySize::ds1024:
-            settings->gameWidth = 1024;
-            settings->gameHeight = 768;
+            display->gameWidth = 1024;
+            display->gameHeight = 768;
             break;
         case directory::TDisplaySize::ds800:
-            settings->gameWidth = 800;
-            settings->gameHeight = 600;
+            display->gameWidth = 800;
+            display->gameHeight = 600;
             break;
         case directory::TDisplaySize::dsNormal:
             break;
     }
 }
 
-void DirectorySubsystem::refreshGate() {
-    m_selection->setGateConnector(m_host.gate ? m_host.gate() : nullptr);
+directory::DirectoryUrls DirectorySubsystem::directoryUrls() const {
+    config::TExecutableStructure record;
+    if (!config::LoadExeInfo(m_launch.launcherPath, &record))
+        record = m_launch.record;
+    return directory::DirectoryUrls{record.ServerListURL, record.ServerListURL2, record.ServerListURL3};
 }
 
 void DirectorySubsystem::setTreeView(directory::IServerTreeView* tree) {
     m_selection->setTreeView(tree);
 }
 
+void DirectorySubsystem::setServerCombobox(directory::IServerCombobox* combo) {
+    m_selection->setServerCombobox(combo);
+}
+
+void DirectorySubsystem::setAtCheckVer(bool checking) {
+    m_selection->setAtCheckVer(checking);
+}
+
 bool DirectorySubsystem::CheckServerInfo() {
-    refreshGate();
-    return m_selection->CheckServerInfo();
+    return m_selection->CheckServerInfo(directoryUrls());
 }
 
 void DirectorySubsystem::TreeMouseDown(const QPoint& position) {
-    refreshGate();
     m_selection->TreeMouseDown(position);
 }
 
 void DirectorySubsystem::ServerComboboxChange() {
-    refreshGate();
     m_selection->ServerComboboxChange();
 }
 
 void DirectorySubsystem::ConnectServer(directory::IServerTreeView::NodeId node) {
-    refreshGate();
     m_selection->ConnectServer(node);
 }
 

@@ -1,13 +1,13 @@
-// The controller's server directory: the model, the directory requests and server selection, wired to the
-// controller's settings, status line, login buttons and gate link.
+// The controller's server directory: the model, the directory requests and server selection, working on the
+// controller's launch context, settings and selected server and connecting through the gate link.
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <memory>
 
-#include "common/message_type.h"
+#include "common/display_settings.h"
 #include "core/directory_service.h"
+#include "core/launch_context.h"
 #include "core/local_settings.h"
 #include "directory/directory_client.h"
 #include "directory/server_info.h"
@@ -15,32 +15,27 @@
 
 namespace oru::directory {
 class IGateConnector;
-class IServerCombobox;
 }  // namespace oru::directory
 
 namespace oru::core {
 
 class DirectorySubsystem : public IDirectoryService {
+    Q_OBJECT
 public:
-    // What the controller provides; callbacks may be empty.
-    struct Host {
-        PrintFunction print;
-        std::function<void(bool)> enableLoginButtons;
-        std::function<bool()> atCheckVer;
-        std::function<directory::DirectoryUrls()> loadDirectoryUrls;  // the record read again from the file
-        std::function<void()> reloadSettings;
-        std::function<void()> saveServerInfoCache;  // writes settings.cachedServerInfo to the cache file
-        std::function<void()> openNoticePage;
-        std::function<directory::IServerCombobox*()> serverCombobox;
-        std::function<directory::IGateConnector*()> gate;  // the current gate link
-    };
-
-    // `settings` (SID, cached server information text, display options) must outlive this object.
-    DirectorySubsystem(LocalSettings& settings, Host host);
+    // `launch` (launcher file, record copy, client type), `settings` (SID, cached server information text, display
+    // settings), `selected` and `gate` must outlive this object.
+    DirectorySubsystem(LaunchContext& launch,
+                       LocalSettings& settings,
+                       directory::SelectedServer& selected,
+                       directory::IGateConnector& gate,
+                       QObject* parent = nullptr);
     ~DirectorySubsystem() override;
 
     void setTreeView(directory::IServerTreeView* tree) override;
+    void setServerCombobox(directory::IServerCombobox* combo) override;
+    void setAtCheckVer(bool checking) override;
     bool CheckServerInfo() override;
+    const directory::TServerInfo& ServerInfo() const override { return m_model; }
     bool EnabledMini() const override { return m_model.FEnabledMini; }
     int MaxClient() const override { return m_model.FMaxClient; }
     void TreeMouseDown(const QPoint& position) override;
@@ -53,19 +48,19 @@ public:
     directory::ServerSelection& selection() { return *m_selection; }
     const directory::SelectedServer& selectedServer() const { return m_selected; }
     // "kv25D" once a mod list names that game type.
-    const QString& gameType() const { return m_gameType; }
+    const QString& gameType() const { return m_launch.clientType; }
 
-    // Copies the model's game display options into the settings.
-    static void ApplyDisplayOptions(const directory::TServerInfo& model, LocalSettings* settings);
+    // Copies the model's game display options into the display settings.
+    static void ApplyDisplayOptions(const directory::TServerInfo& model, common::DisplaySettings* display);
 
 private:
-    void refreshGate();
+    // The record's directory addresses, read again from the launcher file (the copy when the file cannot be read).
+    directory::DirectoryUrls directoryUrls() const;
 
+    LaunchContext& m_launch;
     LocalSettings& m_settings;
-    Host m_host;
+    directory::SelectedServer& m_selected;
     directory::TServerInfo m_model;
-    QString m_gameType;
-    directory::SelectedServer m_selected;
     std::unique_ptr<directory::DirectoryClient> m_client;
     std::unique_ptr<directory::ServerSelection> m_selection;
 };

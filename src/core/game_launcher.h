@@ -1,24 +1,36 @@
-// What the controller needs of the game start: starting the game, the first-aid tool and the desktop shortcut.
+// What the controller needs of the game start: starting the client or the first-aid tool, each with a result, and
+// the desktop shortcut of the start-up check.
 #pragma once
 
 #include <QString>
 
+#include "core/launcher_state.h"
+#include "core/reporter.h"
+
 namespace oru::core {
 
-class IGameLauncher {
-public:
-    virtual ~IGameLauncher() = default;
+struct StartResult {
+    qint64 processId = 0;  // the started process; 0 when nothing started
+    QString error;         // why nothing started; empty when there was nothing to start
 
-    virtual void StartGame() = 0;
-    virtual void Start360() = 0;
+    bool started() const { return processId > 0; }
+};
+
+class IGameLauncher : public Reporter {
+public:
+    using Reporter::Reporter;
+
+    // Reads the client folder and type, the signed-in session, the selected server and the display settings.
+    virtual StartResult StartGame(const LauncherState& state) = 0;
+    virtual StartResult Start360(const LaunchContext& launch) = 0;
     virtual void CreateDesktopShortcut(const QString& target, const QString& title) = 0;
 };
 
 // Until the game start is wired in: nothing starts and no shortcut is made.
 class NoGameLauncher : public IGameLauncher {
 public:
-    void StartGame() override {}
-    void Start360() override {}
+    StartResult StartGame(const LauncherState&) override { return {}; }
+    StartResult Start360(const LaunchContext&) override { return {}; }
     void CreateDesktopShortcut(const QString&, const QString&) override {}
 };
 

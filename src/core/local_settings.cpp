@@ -47,15 +47,15 @@ void LoadSettings(const QString& path, LocalSettings* settings) {
         settings->savedAccount = file.readString(kSection, QStringLiteral("Account"));
         settings->selectedServerId = file.readInteger(kSection, QStringLiteral("SID"), 0);
         settings->resolutionIndex = file.readInteger(kSection, QStringLiteral("Resolution"), kDefaultResolutionIndex);
-        settings->fullScreen = file.readBool(kSection, QStringLiteral("FullScreen"), true);
-        settings->waitVBlank = file.readBool(kSection, QStringLiteral("WaitVBlank"), true);
+        settings->display.fullScreen = file.readBool(kSection, QStringLiteral("FullScreen"), true);
+        settings->display.waitVBlank = file.readBool(kSection, QStringLiteral("WaitVBlank"), true);
     } else {
         settings->savedAccount = file.readString(kEarlierSection, QStringLiteral("默认账号"));
         settings->selectedServerId = file.readInteger(kEarlierSection, QStringLiteral("默认服务器"), 0);
         settings->resolutionIndex =
             file.readInteger(kEarlierSection, QStringLiteral("分辨率"), kDefaultResolutionIndex);
-        settings->fullScreen = file.readBool(kEarlierSection, QStringLiteral("窗口化"), true);
-        settings->waitVBlank = file.readBool(kEarlierSection, QStringLiteral("垂直同步"), true);
+        settings->display.fullScreen = file.readBool(kEarlierSection, QStringLiteral("窗口化"), true);
+        settings->display.waitVBlank = file.readBool(kEarlierSection, QStringLiteral("垂直同步"), true);
     }
 }
 
@@ -64,8 +64,8 @@ bool SaveSettings(const QString& path, const LocalSettings& settings) {
     file.writeString(kSection, QStringLiteral("Account"), settings.savedAccount);
     file.writeInteger(kSection, QStringLiteral("SID"), settings.selectedServerId);
     file.writeInteger(kSection, QStringLiteral("Resolution"), settings.resolutionIndex);
-    file.writeBool(kSection, QStringLiteral("FullScreen"), settings.fullScreen);
-    file.writeBool(kSection, QStringLiteral("WaitVBlank"), settings.waitVBlank);
+    file.writeBool(kSection, QStringLiteral("FullScreen"), settings.display.fullScreen);
+    file.writeBool(kSection, QStringLiteral("WaitVBlank"), settings.display.waitVBlank);
     return file.save(path);
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "common/display_settings.h"
+
 namespace oru::core {
 
 // The player's values, owned by the controller and handed by reference to whoever reads or changes them.
@@ -16,12 +18,7 @@ struct LocalSettings {
     QString resolutionText;
     int32_t resolutionWidth = 1024;
     int32_t resolutionHeight = 768;
-    bool fullScreen = false;
-    bool waitVBlank = true;
-    bool accel3D = true;
-    int32_t gameWidth = 1024;
-    int32_t gameHeight = 768;
-    bool classicInterface = false;
+    common::DisplaySettings display;
     QString cachedServerInfo;
 };
 

@@ -1,31 +1,35 @@
-// What the controller needs of the launcher's self-update and the file update passes.
+// What the start-up check needs of the launcher's self-update.
 #pragma once
+
+#include "core/launch_context.h"
+#include "core/long_job.h"
 
 namespace oru::core {
 
-class ISelfUpdater {
-public:
-    virtual ~ISelfUpdater() = default;
+struct SelfUpdateResult {
+    enum class Outcome {
+        UpToDate,  // nothing newer: the start-up check goes on
+        Replaced,  // a new launcher was fetched and its replacement script started: the launcher must end
+        Failed,    // the check or the download failed; the start-up check goes on with this launcher
+    };
+    Outcome outcome = Outcome::UpToDate;
+    QString error;
 
-    // True when a new launcher was fetched and its replacement script started: the launcher must end.
-    virtual bool UpdateMySelf() = 0;
-    // Registers every enabled download-if-needed update item with the update-file download manager.
-    virtual void RegisterDownIfNeedItems() = 0;
-    virtual bool HasSysFiles() const = 0;
-    virtual void UpdateSysFiles() = 0;
-    virtual bool HasBgFiles() const = 0;
-    virtual void UpdateBgFiles() = 0;
+    bool replaced() const { return outcome == Outcome::Replaced; }
 };
 
-// Until updates are wired in: the launcher never replaces itself and there are no files to update.
+class ISelfUpdater : public LongJob {
+public:
+    using LongJob::LongJob;
+
+    virtual SelfUpdateResult UpdateMySelf(const LaunchContext& launch) = 0;
+};
+
+// Until self-update is wired in: the launcher is always the newest.
 class NoSelfUpdater : public ISelfUpdater {
 public:
-    bool UpdateMySelf() override { return false; }
-    void RegisterDownIfNeedItems() override {}
-    bool HasSysFiles() const override { return false; }
-    void UpdateSysFiles() override {}
-    bool HasBgFiles() const override { return false; }
-    void UpdateBgFiles() override {}
+    SelfUpdateResult UpdateMySelf(const LaunchContext&) override { return {}; }
+    void cancel() override {}
 };
 
 }  // namespace oru::core

@@ -6,52 +6,50 @@
 #include "core/directory_service.h"
 #include "core/game_launcher.h"
 #include "core/self_updater.h"
+#include "core/update_passes.h"
 
 namespace oru::core {
 
-StartupOutcome RunStartupCheck(const StartupServices& services,
-                               const StartupHooks& hooks,
-                               const QString& appName,
-                               bool* atCheckVer) {
-    services.clientFolder->CollectLauncherFileInfo();
+StartupCheck::StartupCheck(StartupServices services, QObject* parent) : QObject(parent), m_services(services) {}
+
+StartupOutcome StartupCheck::run(LaunchContext& launch, bool* atCheckVer) {
+    const StartupServices& s = m_services;
+    s.clientFolder->CollectLauncherFileInfo(launch);
+    const QString appName = launch.record.sAppName;
     const QString copyName = appName + QStringLiteral(".exe");
 
-    const bool directoryOk = services.directory->CheckServerInfo();
+    const bool directoryOk = s.directory->CheckServerInfo();
 
-    services.clientFolder->ChooseClientExecutable();
-    const bool insideClientFolder = services.clientFolder->ResolveClientFolder();
+    s.clientFolder->ChooseClientExecutable(launch);
+    const bool insideClientFolder = s.clientFolder->ResolveClientFolder(launch);
     if (!insideClientFolder)
-        services.clientFolder->PlaceLauncherCopy(copyName);
-    services.clientFolder->RepairClientExecutable();
+        s.clientFolder->PlaceLauncherCopy(launch, copyName);
+    s.clientFolder->RepairClientExecutable(launch);
 
-    if (hooks.reloadSettings)
-        hooks.reloadSettings();
-    if (hooks.fillResolutionList)
-        hooks.fillResolutionList();
+    emit clientFolderSettled();
 
     if (!directoryOk) {
         *atCheckVer = false;
         return StartupOutcome::DirectoryFailed;
     }
 
-    services.installer->DoHttp();
+    s.installer->DoHttp(launch);
 
-    if (services.updater->UpdateMySelf()) {
-        if (hooks.requestQuit)
-            hooks.requestQuit();
+    if (s.selfUpdater->UpdateMySelf(launch).replaced()) {
+        emit selfUpdated();
         return StartupOutcome::SelfUpdated;
     }
 
-    services.launcher->CreateDesktopShortcut(services.clientFolder->ClientFolder() + copyName, appName);
+    s.launcher->CreateDesktopShortcut(launch.clientFolder + copyName, appName);
 
-    services.updater->RegisterDownIfNeedItems();
-    if (services.updater->HasSysFiles())
-        services.updater->UpdateSysFiles();
-    if (services.updater->HasBgFiles())
-        services.updater->UpdateBgFiles();
+    const directory::TServerInfo& info = s.directory->ServerInfo();
+    s.updatePasses->RegisterDownIfNeedItems(info, launch);
+    if (s.updatePasses->HasSysFiles(info))
+        s.updatePasses->UpdateSysFiles(info, launch);
+    if (s.updatePasses->HasBgFiles(info))
+        s.updatePasses->UpdateBgFiles(info, launch);
 
-    if (hooks.setMiniTimerEnabled)
-        hooks.setMiniTimerEnabled(services.directory->EnabledMini());
+    emit miniTimerEnabled(s.directory->EnabledMini());
     *atCheckVer = false;
     return StartupOutcome::Completed;
 }

@@ -6,31 +6,11 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QSignalBlocker>
-#include <QWidget>
 #include <QWindow>
-#include <limits>
 
 #include "config/launcher_file.h"
-#include "core/account_service.h"
-#include "core/client_folder.h"
-#include "core/client_installer.h"
-#include "core/directory_service.h"
-#include "core/directory_subsystem.h"
-#include "core/game_launcher.h"
 #include "core/open_url.h"
-#include "core/self_updater.h"
-#include "gatelink/gate_link.h"
 #include "platform/platform.h"
-#include "ui/controls/t_login_exchange.h"
-#include "ui/controls/tu_all_progress_bar.h"
-#include "ui/controls/tu_cur_progress_bar.h"
-#include "ui/controls/tu_edit.h"
-#include "ui/controls/tu_inf_lable.h"
-#include "ui/controls/tu_phone_btn.h"
-#include "ui/controls/tu_resolution_combobox.h"
-#include "ui/controls/tu_server_combobox.h"
-#include "ui/controls/tu_tree_view.h"
-#include "ui/controls/tu_web_browser.h"
 #include "ui/dialogs/frm_setting.h"
 
 namespace oru::core {
@@ -41,72 +21,29 @@ constexpr int kStartupInterval = 10;
 constexpr int kMiniInterval = 1000;
 constexpr int kMiniDownInterval = 10;
 constexpr int kQueryInterval = 3000;
-constexpr uint32_t kPhoneCountdownMs = 60000;
-constexpr uint32_t kScanLoginMs = 59999;
 constexpr int kMaxDeferredTicks = 100;  // one second at the start-up timer's 10 ms
-
-// The login buttons the controller enables; the scan-login buttons stay off because their switches are off.
-constexpr const char* kLoginButtonClasses[] = {"oru::ui::TuStartBtton", "oru::ui::TuGetBackPassButton",
-                                               "oru::ui::TuRegisterButton", "oru::ui::TuChangePassButton"};
-constexpr bool kQQLoginSwitch = false;
-constexpr bool kWeiXinLoginSwitch = false;
-
-QColor messageColour(TMessageType type) {
-    switch (type) {
-        case TMessageType::mtError:
-            return QColor(0xFF, 0x00, 0x00);
-        case TMessageType::mtWaringin:
-            return QColor(0xFF, 0xFF, 0x00);
-        case TMessageType::mtNormal:
-            break;
-    }
-    return QColor(0x00, 0xFF, 0x00);
-}
-
-// Components of the main window in component order whose class is exactly className.
-QList<QWidget*> componentsOfClass(QWidget* root, const char* className) {
-    QList<QWidget*> out;
-    if (!root)
-        return out;
-    for (QWidget* widget : root->findChildren<QWidget*>()) {
-        if (qstrcmp(widget->metaObject()->className(), className) == 0)
-            out.append(widget);
-    }
-    return out;
-}
-
-// Progress bars hold int ranges; larger sizes are scaled down together so the proportion stays.
-void fitRange(qint64* maximum, qint64* position) {
-    while (*maximum > std::numeric_limits<int>::max()) {
-        *maximum >>= 1;
-        *position >>= 1;
-    }
-}
+constexpr int kLoginCodeType = 5;       // PhoneCodeParam's nType of a login code
 
 }  // namespace
 
-TuClientApp::TuClientApp(Environment environment, QObject* parent)
+TuClientApp::TuClientApp(Environment environment,
+                         std::unique_ptr<LauncherState> state,
+                         Subsystems subsystems,
+                         QObject* parent)
     : QObject(parent),
       m_env(std::move(environment)),
-      m_directory(std::make_unique<DirectorySubsystem>(m_settings, directoryHost())),
-      m_clientFolder(std::make_unique<NoClientFolder>()),
-      m_installer(std::make_unique<NoClientInstaller>()),
-      m_updater(std::make_unique<NoSelfUpdater>()),
-      m_launcher(std::make_unique<NoGameLauncher>()),
-      m_account(std::make_unique<NoAccountService>()) {
+      m_state(std::move(state)),
+      m_store(m_env.platform->tempPath(), m_state->launch.launcherPath),
+      m_subsystems(std::move(subsystems)) {
     Q_ASSERT(m_env.platform);
-    auto gate = std::make_unique<gatelink::GateLink>();
-    gate->setPrint(printFunction());
-    gate->setEnableLoginButtons([this](bool enabled) { EnableLoginButtons(enabled); });
-    gate->setMessagePresenter(this);
-    m_gate = std::move(gate);
+    Q_ASSERT(m_subsystems.complete());
     LoadSettings();
     LoadServerInfoCache();
 
-    if (!config::LoadExeInfo(m_env.launcherPath, &m_record))
+    if (!config::LoadExeInfo(m_state->launch.launcherPath, &m_state->launch.record))
         requestQuit();
     // The stored id takes effect when the settings are read again during the start-up check.
-    m_settings.selectedServerId = 0;
+    m_state->settings.selectedServerId = 0;
 
     m_atCheckVer = true;
 
@@ -117,6 +54,7 @@ TuClientApp::TuClientApp(Environment environment, QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &TuClientApp::OnStartupTimer);
     connect(&m_miniTimer, &QTimer::timeout, this, &TuClientApp::OnMiniTimer);
     connect(&m_timerQuyery, &QTimer::timeout, this, &TuClientApp::OnQueryTimer);
+    connectSubsystems();
 }
 
 TuClientApp::~TuClientApp() {
@@ -126,62 +64,41 @@ TuClientApp::~TuClientApp() {
     m_timerQuyery.stop();
 }
 
-DirectorySubsystem::Host TuClientApp::directoryHost() {
-    DirectorySubsystem::Host host;
-    host.print = printFunction();
-    host.enableLoginButtons = [this](bool enabled) { EnableLoginButtons(enabled); };
-    host.atCheckVer = [this] { return m_atCheckVer; };
-    host.loadDirectoryUrls = [this] {
-        config::TExecutableStructure record;
-        if (!config::LoadExeInfo(m_env.launcherPath, &record))
-            record = m_record;
-        return directory::DirectoryUrls{record.ServerListURL, record.ServerListURL2, record.ServerListURL3};
-    };
-    host.reloadSettings = [this] { LoadSettings(); };
-    host.saveServerInfoCache = [this] { SaveServerInfoCache(); };
-    host.openNoticePage = [this] {
-        if (auto* browser = static_cast<ui::TuWebBrowser*>(m_webBrowser.data())) {
-            browser->makeSilent();
-            browser->navigateToOpenUrl();
-        }
-    };
-    host.serverCombobox = [this]() -> directory::IServerCombobox* {
-        if (!m_mainForm)
-            return nullptr;
-        const QList<ui::TuServerCombobox*> combos = m_mainForm->findChildren<ui::TuServerCombobox*>();
-        return combos.isEmpty() ? nullptr : combos.last();
-    };
-    host.gate = [this] { return m_gate.get(); };
-    return host;
-}
+void TuClientApp::connectSubsystems() {
+    Subsystems& s = m_subsystems;
+    const std::initializer_list<const Reporter*> reporters{s.directory.get(),    s.installer.get(), s.selfUpdater.get(),
+                                                           s.updatePasses.get(), s.launcher.get(),  s.account.get()};
+    for (const Reporter* reporter : reporters)
+        connect(reporter, &Reporter::status, this, &TuClientApp::Print);
+    for (const LongJob* job :
+         std::initializer_list<const LongJob*>{s.installer.get(), s.selfUpdater.get(), s.updatePasses.get()})
+        m_progress.follow(*job);
 
-void TuClientApp::setDirectoryService(std::unique_ptr<IDirectoryService> service) {
-    m_directory = std::move(service);
-    m_directory->setTreeView(TreeView());
-}
+    connect(s.gate.get(), &gatelink::GateLink::status, this, &TuClientApp::Print);
+    connect(s.gate.get(), &gatelink::GateLink::loginButtonsEnabled, this, &TuClientApp::EnableLoginButtons);
+    s.gate->setMessagePresenter(this);
 
-void TuClientApp::setClientFolder(std::unique_ptr<IClientFolder> service) {
-    m_clientFolder = std::move(service);
-}
+    IDirectoryService* directory = s.directory.get();
+    directory->setAtCheckVer(m_atCheckVer);
+    connect(directory, &IDirectoryService::loginButtonsEnabled, this, &TuClientApp::EnableLoginButtons);
+    connect(directory, &IDirectoryService::settingsReloadRequested, this, &TuClientApp::LoadSettings);
+    connect(directory, &IDirectoryService::serverInfoCached, this, &TuClientApp::SaveServerInfoCache);
+    connect(directory, &IDirectoryService::noticePageRequested, this, &TuClientApp::openNoticePage);
 
-void TuClientApp::setClientInstaller(std::unique_ptr<IClientInstaller> service) {
-    m_installer = std::move(service);
-}
-
-void TuClientApp::setSelfUpdater(std::unique_ptr<ISelfUpdater> service) {
-    m_updater = std::move(service);
-}
-
-void TuClientApp::setGameLauncher(std::unique_ptr<IGameLauncher> service) {
-    m_launcher = std::move(service);
-}
-
-void TuClientApp::setAccountService(std::unique_ptr<IAccountService> service) {
-    m_account = std::move(service);
-}
-
-void TuClientApp::setGateLink(std::unique_ptr<directory::IGateConnector> link) {
-    m_gate = std::move(link);
+    m_startupCheck =
+        std::make_unique<StartupCheck>(StartupServices{s.clientFolder.get(), directory, s.installer.get(),
+                                                       s.selfUpdater.get(), s.updatePasses.get(), s.launcher.get()});
+    connect(m_startupCheck.get(), &StartupCheck::clientFolderSettled, this, [this] {
+        LoadSettings();
+        FillResolutionList();
+    });
+    connect(m_startupCheck.get(), &StartupCheck::selfUpdated, this, &TuClientApp::requestQuit);
+    connect(m_startupCheck.get(), &StartupCheck::miniTimerEnabled, this, [this](bool enabled) {
+        if (enabled)
+            m_miniTimer.start();
+        else
+            m_miniTimer.stop();
+    });
 }
 
 void TuClientApp::setSettingDialog(ui::TFrmSetting* dialog) {
@@ -189,11 +106,11 @@ void TuClientApp::setSettingDialog(ui::TFrmSetting* dialog) {
 }
 
 QString TuClientApp::Title() const {
-    return config::ReadLauncherTitle(m_env.launcherPath);
+    return m_store.Title();
 }
 
 int TuClientApp::MaxClient() const {
-    return m_directory->MaxClient();
+    return m_subsystems.directory->MaxClient();
 }
 
 void TuClientApp::requestQuit() {
@@ -207,86 +124,47 @@ void TuClientApp::requestQuit() {
 
 // ---- lifecycle and status
 
+void TuClientApp::setMainWindow(QWidget* mainWindow) {
+    m_controls.mainForm = mainWindow;
+    ui::TuServerCombobox* combo = m_controls.serverCombobox();
+    m_subsystems.directory->setServerCombobox(combo);
+    if (combo)
+        connect(combo, &QObject::destroyed, this, [this] { m_subsystems.directory->setServerCombobox(nullptr); });
+}
+
 void TuClientApp::Open() {
     m_timer.start();
-    if (ui::TuEdit* edit = EditID(); edit && !m_settings.savedAccount.isEmpty()) {
+    if (ui::TuEdit* edit = m_controls.editID; edit && !settings().savedAccount.isEmpty()) {
         edit->setHelpText(QString());
-        edit->setText(m_settings.savedAccount);
-        if (ui::TuEdit* password = EditPW())
-            password->setText(QString());  // nothing is held in memory yet
+        edit->setText(settings().savedAccount);
+        if (ui::TuEdit* password = m_controls.editPW)
+            password->setText(m_state->session.password);  // nothing is held in memory yet
     }
 }
 
 void TuClientApp::Print(TMessageType type, const QString& message) {
-    if (!m_mainForm)
-        return;
-    const QColor colour = messageColour(type);
-    for (ui::TuInfLable* label : m_mainForm->findChildren<ui::TuInfLable*>())
-        label->showStatus(colour, message);
+    m_status.Print(type, message);
 }
 
 void TuClientApp::PrintEx(const void*, const QString& message) {
     Print(TMessageType::mtNormal, message);
 }
 
-PrintFunction TuClientApp::printFunction() {
-    return [this](TMessageType type, const QString& message) { Print(type, message); };
-}
-
 void TuClientApp::EnableLoginButtons(bool enabled) {
-    for (const char* name : kLoginButtonClasses)
-        for (QWidget* button : componentsOfClass(m_mainForm, name))
-            button->setEnabled(enabled);
-    if (kQQLoginSwitch)
-        for (QWidget* button : componentsOfClass(m_mainForm, "oru::ui::TuQQBtton"))
-            button->setEnabled(enabled);
-    if (kWeiXinLoginSwitch)
-        for (QWidget* button : componentsOfClass(m_mainForm, "oru::ui::TuWeiXinBtton"))
-            button->setEnabled(enabled);
+    m_status.EnableLoginButtons(enabled);
 }
 
 void TuClientApp::showMessage(const QString& caption, const QString& text, Icon icon) {
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
-                    m_mainForm);
+                    m_controls.mainForm);
     box.exec();
 }
 
-// ---- progress
-
-void TuClientApp::OnProgress(qint64 maximum, qint64 position) {
-    if (ui::TuCurProgressBar* bar = CurProgressBar()) {
-        fitRange(&maximum, &position);
-        bar->setRange(0, static_cast<int>(std::max<qint64>(maximum, 0)));
-        bar->setValue(static_cast<int>(std::clamp<qint64>(position, 0, maximum)));
+void TuClientApp::openNoticePage() {
+    if (ui::TuWebBrowser* browser = m_controls.webBrowser) {
+        browser->makeSilent();
+        browser->navigateToOpenUrl();
     }
-}
-
-void TuClientApp::OnFileBegin() {
-    if (ui::TuCurProgressBar* bar = CurProgressBar()) {
-        bar->setRange(0, 100);
-        bar->setValue(0);
-    }
-}
-
-void TuClientApp::OnFileEnd() {
-    if (ui::TuCurProgressBar* bar = CurProgressBar())
-        bar->setValue(bar->maximum());
-    if (ui::TuAllProgressBar* bar = AllProgressBar())
-        bar->setValue(std::min(bar->value() + 1, bar->maximum()));
-}
-
-void TuClientApp::OnUpdateItemBegin(qint64 size) {
-    if (ui::TuCurProgressBar* bar = CurProgressBar()) {
-        qint64 position = 0;
-        fitRange(&size, &position);
-        bar->setMinimum(0);
-        bar->setMaximum(static_cast<int>(std::max<qint64>(size, 0)));
-    }
-}
-
-void TuClientApp::OnUpdateItemEnd() {
-    if (ui::TuAllProgressBar* bar = AllProgressBar())
-        bar->setValue(std::min(bar->value() + 1, bar->maximum()));
 }
 
 // ---- timers
@@ -295,7 +173,7 @@ void TuClientApp::OnStartupTimer() {
     // The first frame comes before the start-up check, so nothing of it (a directory request above all) delays what
     // the player sees first: while the shown window waits for its first exposure, the check waits a tick longer
     // (a bounded number of ticks, in case the window system never exposes it).
-    if (QWidget* top = m_mainForm ? m_mainForm->window() : nullptr;
+    if (QWidget* top = m_controls.mainForm ? m_controls.mainForm->window() : nullptr;
         top && top->isVisible() && top->windowHandle() && !top->windowHandle()->isExposed() &&
         m_deferredTicks < kMaxDeferredTicks) {
         ++m_deferredTicks;
@@ -305,39 +183,26 @@ void TuClientApp::OnStartupTimer() {
     if (m_startupRan)
         return;
     m_startupRan = true;
-
-    StartupServices services{m_clientFolder.get(), m_directory.get(), m_installer.get(), m_updater.get(),
-                             m_launcher.get()};
-    StartupHooks hooks;
-    hooks.reloadSettings = [this] { LoadSettings(); };
-    hooks.fillResolutionList = [this] { FillResolutionList(); };
-    hooks.requestQuit = [this] { requestQuit(); };
-    hooks.setMiniTimerEnabled = [this](bool on) {
-        if (on)
-            m_miniTimer.start();
-        else
-            m_miniTimer.stop();
-    };
-    m_startupOutcome = RunStartupCheck(services, hooks, m_record.sAppName, &m_atCheckVer);
+    m_startupOutcome = m_startupCheck->run(m_state->launch, &m_atCheckVer);
+    m_subsystems.directory->setAtCheckVer(m_atCheckVer);
 }
 
 void TuClientApp::StartPhoneCountdown() {
-    ui::TuPhoneBtn* button = PhoneBtn();
+    ui::TuPhoneBtn* button = m_controls.phoneBtn;
     if (!button)
         return;
     button->setEnabled(false);
     button->setText(QStringLiteral("60"));
-    m_phoneTickCount = m_env.platform->tickCount() + kPhoneCountdownMs;
+    m_phoneCountdown.start(m_env.platform->tickCount());
     m_miniTimer.start();
 }
 
 void TuClientApp::OnMiniTimer() {
     const uint32_t now = m_env.platform->tickCount();
-    ui::TuPhoneBtn* button = PhoneBtn();
+    ui::TuPhoneBtn* button = m_controls.phoneBtn;
     if (button)
-        button->setText(QString::number((m_phoneTickCount - now) / 1000) + QStringLiteral("秒后"));
-    // Compared as a signed distance so the 49-day wrap of the tick count does not end the countdown early.
-    if (static_cast<int32_t>(now - m_phoneTickCount) > 0) {
+        button->setText(m_phoneCountdown.caption(now));
+    if (m_phoneCountdown.passed(now)) {
         m_miniTimer.stop();
         if (button) {
             button->setEnabled(true);
@@ -347,32 +212,32 @@ void TuClientApp::OnMiniTimer() {
 }
 
 void TuClientApp::StartScanLoginPoll() {
-    m_queryTickCount = m_env.platform->tickCount();
+    m_scanLoginPoll.start(m_env.platform->tickCount());
     m_timerQuyery.start();
 }
 
 void TuClientApp::OnQueryTimer() {
-    if (m_env.platform->tickCount() - m_queryTickCount > kScanLoginMs) {
+    if (m_scanLoginPoll.expired(m_env.platform->tickCount())) {
         m_timerQuyery.stop();
         return;
     }
-    // A poll that shows a message or a dialog must not be entered again by the next tick.
-    if (m_polling)
+    if (!m_scanLoginPoll.enter())
         return;
-    m_polling = true;
-    m_account->LoginQueryQQandWXQuery();
-    m_polling = false;
+    const IAccountService::ScanPoll poll = m_subsystems.account->LoginQueryQQandWXQuery(m_state->session);
+    m_scanLoginPoll.leave();
+    if (poll == IAccountService::ScanPoll::Ended)
+        m_timerQuyery.stop();
 }
 
 // ---- dialogs
 
 void TuClientApp::CenterOverMainForm(QWidget* dialog) const {
-    if (!dialog || !m_mainForm)
+    QWidget* main = m_controls.mainForm;
+    if (!dialog || !main)
         return;
-    const QRect main = m_mainForm->isWindow() ? m_mainForm->frameGeometry()
-                                              : QRect(m_mainForm->mapToGlobal(QPoint(0, 0)), m_mainForm->size());
+    const QRect area = main->isWindow() ? main->frameGeometry() : QRect(main->mapToGlobal(QPoint(0, 0)), main->size());
     const QRect own = dialog->frameGeometry();
-    dialog->move(main.left() + (main.width() - own.width()) / 2, main.top() + (main.height() - own.height()) / 2);
+    dialog->move(area.left() + (area.width() - own.width()) / 2, area.top() + (area.height() - own.height()) / 2);
 }
 
 // ---- splash timer
@@ -388,85 +253,84 @@ void TuClientApp::closeProcessHandle(const QString&) {
 }
 
 bool TuClientApp::takeConnectPending() {
-    return m_directory->takeConnectPending();
+    return m_subsystems.directory->takeConnectPending();
 }
 
 void TuClientApp::ConnectServer(directory::IServerTreeView::NodeId node) {
-    m_directory->ConnectServer(node);
+    m_subsystems.directory->ConnectServer(node);
 }
 
 // ---- local settings
 
-QString TuClientApp::SettingsFileName() const {
-    return core::SettingsFileName(m_env.platform->tempPath(), Title());
-}
-
-QString TuClientApp::ServerInfoCacheFileName() const {
-    return core::ServerInfoCacheFileName(m_env.platform->tempPath(), Title());
-}
-
 void TuClientApp::LoadSettings() {
-    core::LoadSettings(SettingsFileName(), &m_settings);
+    m_store.LoadSettings(settings());
 }
 
 void TuClientApp::SaveSettings() {
-    core::SaveSettings(SettingsFileName(), m_settings);
+    m_store.SaveSettings(settings());
 }
 
 void TuClientApp::LoadServerInfoCache() {
-    core::LoadServerInfoCache(ServerInfoCacheFileName(), &m_settings);
+    m_store.LoadServerInfoCache(settings());
 }
 
 void TuClientApp::SaveServerInfoCache() {
-    core::SaveServerInfoCache(ServerInfoCacheFileName(), m_settings);
+    m_store.SaveServerInfoCache(settings());
 }
 
 void TuClientApp::FillResolutionList() {
+    LocalSettings& values = settings();
     const QStringList sizes = SkinResolutionList();
-    for (QWidget* widget : componentsOfClass(m_mainForm, "oru::ui::TuResolutionCombobox")) {
-        auto* combo = static_cast<ui::TuResolutionCombobox*>(widget);
+    for (ui::TuResolutionCombobox* combo : m_controls.exactly<ui::TuResolutionCombobox>()) {
         // Filling is not a choice of the player: the change handler must not run.
         const QSignalBlocker blocker(combo);
         combo->clear();
         combo->addItems(sizes);
-        if (m_settings.resolutionIndex >= combo->count())
-            m_settings.resolutionIndex = kDefaultResolutionIndex;
-        combo->setCurrentIndex(m_settings.resolutionIndex < 0 ? -1 : m_settings.resolutionIndex);
-        m_settings.resolutionText = combo->currentIndex() >= 0 ? combo->currentText() : QString();
-        ParseResolution(&m_settings);
+        if (values.resolutionIndex >= combo->count())
+            values.resolutionIndex = kDefaultResolutionIndex;
+        combo->setCurrentIndex(values.resolutionIndex < 0 ? -1 : values.resolutionIndex);
+        values.resolutionText = combo->currentIndex() >= 0 ? combo->currentText() : QString();
+        ParseResolution(&values);
     }
 }
 
 void TuClientApp::ResolutionComboboxChange(ui::TuResolutionCombobox* combo) {
     if (!combo || combo->currentIndex() < 0)
         return;
-    m_settings.resolutionIndex = combo->currentIndex();
-    m_settings.resolutionText = combo->currentText();
-    ParseResolution(&m_settings);
+    settings().resolutionIndex = combo->currentIndex();
+    settings().resolutionText = combo->currentText();
+    ParseResolution(&settings());
 }
 
 // ---- IuApplication
 
+void TuClientApp::showStartResult(const StartResult& result) {
+    if (result.started())
+        m_runningProcesses << QString::number(result.processId);
+    else if (!result.error.isEmpty())
+        Print(TMessageType::mtError, result.error);
+}
+
 void TuClientApp::StartGame() {
-    m_launcher->StartGame();
+    showStartResult(m_subsystems.launcher->StartGame(*m_state));
 }
 
 void TuClientApp::CloseApp() {
-    if (m_gate->isConnected())
-        m_gate->close();
+    if (m_subsystems.gate->isConnected())
+        m_subsystems.gate->close();
     requestQuit();
 }
 
 void TuClientApp::ShowNewAccount() {
-    m_account->ShowNewAccount();
+    m_subsystems.accountDialogs->ShowNewAccount(m_state->session);
 }
 
 void TuClientApp::ShowChangePassWord() {
-    m_account->ShowChangePassWord();
+    m_subsystems.accountDialogs->ShowChangePassWord(m_state->session);
 }
 
 void TuClientApp::ShowGetBackPassWord() {
-    m_account->ShowGetBackPassWord();
+    m_subsystems.accountDialogs->ShowGetBackPassWord(m_state->session);
 }
 
 void TuClientApp::OpenURL(const QString& url) {
@@ -477,32 +341,21 @@ void TuClientApp::ShowSetting() {
     if (!m_settingDialog)
         return;
     CenterOverMainForm(m_settingDialog);
-    ui::GameDisplayOptions options;
-    options.fullScreen = m_settings.fullScreen;
-    options.waitVBlank = m_settings.waitVBlank;
-    options.accel3D = m_settings.accel3D;
-    options.classicInterface = m_settings.classicInterface;
-    options.gameWidth = m_settings.gameWidth;
-    options.gameHeight = m_settings.gameHeight;
-    m_settingDialog->LoadConfig(options);
+    m_settingDialog->LoadConfig(settings().display);
     if (m_settingDialog->exec() != QDialog::Accepted)
         return;
-    options = m_settingDialog->options();
-    m_settings.fullScreen = options.fullScreen;
-    m_settings.waitVBlank = options.waitVBlank;
-    m_settings.accel3D = options.accel3D;
-    m_settings.classicInterface = options.classicInterface;
-    m_settings.gameWidth = options.gameWidth;
-    m_settings.gameHeight = options.gameHeight;
+    settings().display = m_settingDialog->options();
     SaveSettings();
 }
 
 void TuClientApp::RepairClient() {
-    m_installer->RepairClient();
+    const JobResult result = m_subsystems.installer->RepairClient(m_state->launch);
+    if (result.outcome == JobResult::Outcome::Failed && !result.error.isEmpty())
+        Print(TMessageType::mtError, result.error);
 }
 
 void TuClientApp::DropDownResolution() {
-    ui::TuResolutionCombobox* combo = ResolutionCombobox();
+    ui::TuResolutionCombobox* combo = m_controls.resolutionCombobox;
     if (!combo)
         return;
     if (combo->view() && combo->view()->isVisible())
@@ -512,62 +365,34 @@ void TuClientApp::DropDownResolution() {
 }
 
 void TuClientApp::ShowPhoneRegAccount() {
-    m_account->ShowPhoneRegAccount();
+    m_subsystems.accountDialogs->ShowPhoneRegAccount(m_state->session);
 }
 
 void TuClientApp::SetLoginPasswd() {
-    m_account->SetLoginPasswd();
+    const ui::TLoginExchange* toggle = m_controls.loginExchange;
+    m_subsystems.account->SetLoginPasswd(m_state->session, toggle ? toggle->Check() : m_state->session.loginByPassword);
 }
 
 void TuClientApp::LoginQueryQQandWXUrl(int kind) {
-    m_account->LoginQueryQQandWXUrl(kind);
+    if (m_subsystems.account->LoginQueryQQandWXUrl(m_state->session, kind))
+        StartScanLoginPoll();
 }
 
 void TuClientApp::Start360() {
-    m_launcher->Start360();
+    showStartResult(m_subsystems.launcher->Start360(m_state->launch));
 }
 
-// ---- skin binding
-
-void TuClientApp::bindWebBrowser(ui::TuWebBrowser* browser) {
-    m_webBrowser = browser;
-}
-
-void TuClientApp::bindCurProgressBar(ui::TuCurProgressBar* bar) {
-    m_curProgressBar = bar;
-}
-
-void TuClientApp::bindAllProgressBar(ui::TuAllProgressBar* bar) {
-    m_allProgressBar = bar;
-}
-
-void TuClientApp::bindInfLable(ui::TuInfLable* label) {
-    m_infLable = label;
-}
+// ---- skin binding and control events
 
 void TuClientApp::bindTreeView(ui::TuTreeView* tree) {
-    m_treeView = tree;
-    m_directory->setTreeView(tree);
-}
-
-void TuClientApp::bindResolutionCombobox(ui::TuResolutionCombobox* combo) {
-    m_resolutionCombobox = combo;
-}
-
-void TuClientApp::bindEditID(ui::TuEdit* edit) {
-    m_editID = edit;
-}
-
-void TuClientApp::bindEditPW(ui::TuEdit* edit) {
-    m_editPW = edit;
-}
-
-void TuClientApp::bindPhoneBtn(ui::TuPhoneBtn* button) {
-    m_phoneBtn = button;
+    m_controls.treeView = tree;
+    m_subsystems.directory->setTreeView(tree);
+    if (tree)
+        connect(tree, &QObject::destroyed, this, [this] { m_subsystems.directory->setTreeView(nullptr); });
 }
 
 void TuClientApp::bindLoginExchange(ui::TLoginExchange* toggle) {
-    m_loginExchange = toggle;
+    m_controls.loginExchange = toggle;
     SetLoginPasswd();
 }
 
@@ -577,47 +402,17 @@ void TuClientApp::TreeChangeNode(ui::TuTreeView*) {
 }
 
 void TuClientApp::TreeMouseDown(ui::TuTreeView*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint pos) {
-    m_directory->TreeMouseDown(pos);
+    m_subsystems.directory->TreeMouseDown(pos);
 }
 
 void TuClientApp::ServerComboboxChange(ui::TuServerCombobox*) {
-    m_directory->ServerComboboxChange();
+    m_subsystems.directory->ServerComboboxChange();
 }
 
-void TuClientApp::PhoneLbMouseDown(ui::TuPhoneBtn*, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
-    m_account->PhoneLbMouseDown(button, shift, pos);
-}
-
-ui::TuCurProgressBar* TuClientApp::CurProgressBar() const {
-    return static_cast<ui::TuCurProgressBar*>(m_curProgressBar.data());
-}
-
-ui::TuAllProgressBar* TuClientApp::AllProgressBar() const {
-    return static_cast<ui::TuAllProgressBar*>(m_allProgressBar.data());
-}
-
-ui::TuInfLable* TuClientApp::InfLable() const {
-    return static_cast<ui::TuInfLable*>(m_infLable.data());
-}
-
-ui::TuTreeView* TuClientApp::TreeView() const {
-    return static_cast<ui::TuTreeView*>(m_treeView.data());
-}
-
-ui::TuEdit* TuClientApp::EditID() const {
-    return static_cast<ui::TuEdit*>(m_editID.data());
-}
-
-ui::TuEdit* TuClientApp::EditPW() const {
-    return static_cast<ui::TuEdit*>(m_editPW.data());
-}
-
-ui::TuPhoneBtn* TuClientApp::PhoneBtn() const {
-    return static_cast<ui::TuPhoneBtn*>(m_phoneBtn.data());
-}
-
-ui::TuResolutionCombobox* TuClientApp::ResolutionCombobox() const {
-    return static_cast<ui::TuResolutionCombobox*>(m_resolutionCombobox.data());
+void TuClientApp::PhoneLbMouseDown(ui::TuPhoneBtn*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
+    const QString phoneNumber = m_controls.editID ? m_controls.editID->text() : QString();
+    if (m_subsystems.account->PhoneCodeParam(m_state->session, kLoginCodeType, phoneNumber))
+        StartPhoneCountdown();
 }
 
 }  // namespace oru::core

@@ -1,18 +1,25 @@
-// The launcher's single controller: owns the subsystems and the timers, drives the bound skin controls, runs the
-// start-up check sequence, and serves the skin controls through IuApplication.
+// The launcher's single controller: owns the state and the subsystems, connects their signals once, holds the timers
+// and runs the start-up check sequence, and serves the skin controls through IuApplication by forwarding to the
+// subsystem that owns each operation.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "common/message_type.h"
-#include "config/executable_structure.h"
-#include "core/directory_subsystem.h"
-#include "core/local_settings.h"
+#include "core/bound_controls.h"
+#include "core/launcher_state.h"
+#include "core/phone_countdown.h"
+#include "core/progress_view.h"
+#include "core/scan_login_poll.h"
+#include "core/settings_store.h"
 #include "core/startup_check.h"
-#include "directory/server_tree_view.h"
+#include "core/status_panel.h"
+#include "core/subsystems.h"
 #include "gatelink/gate_message_presenter.h"
 #include "ui/controls/iu_application.h"
 #include "ui/controls/skin_binding.h"
@@ -23,21 +30,11 @@ class QWidget;
 namespace oru::platform {
 class Platform;
 }
-namespace oru::directory {
-class IGateConnector;
-}
 namespace oru::ui {
 class TFrmSetting;
 }
 
 namespace oru::core {
-
-class IAccountService;
-class IClientFolder;
-class IClientInstaller;
-class IDirectoryService;
-class IGameLauncher;
-class ISelfUpdater;
 
 class TuClientApp : public QObject,
                     public ui::IuApplication,
@@ -48,56 +45,50 @@ class TuClientApp : public QObject,
 public:
     struct Environment {
         platform::Platform* platform = nullptr;  // required; outlives the controller
-        QString launcherPath;                    // the launcher's own file, which carries the record
         // Ends the application at the next turn of the event loop (default); tests record it instead.
         std::function<void()> requestQuit;
     };
 
-    explicit TuClientApp(Environment environment, QObject* parent = nullptr);
+    // `state` names the launcher file (state->launch.launcherPath), which carries the record; `subsystems` must be
+    // complete and may hold references into `state`.
+    TuClientApp(Environment environment,
+                std::unique_ptr<LauncherState> state,
+                Subsystems subsystems,
+                QObject* parent = nullptr);
     // Saves the settings, then releases the subsystems and the timers.
     ~TuClientApp() override;
 
-    // Subsystems; each starts as its named do-nothing implementation until the real one is handed over.
-    void setDirectoryService(std::unique_ptr<IDirectoryService> service);
-    void setClientFolder(std::unique_ptr<IClientFolder> service);
-    void setClientInstaller(std::unique_ptr<IClientInstaller> service);
-    void setSelfUpdater(std::unique_ptr<ISelfUpdater> service);
-    void setGameLauncher(std::unique_ptr<IGameLauncher> service);
-    void setAccountService(std::unique_ptr<IAccountService> service);
-    void setGateLink(std::unique_ptr<directory::IGateConnector> link);
-    IDirectoryService& directoryService() const { return *m_directory; }
-    directory::IGateConnector& gateLink() const { return *m_gate; }
+    const Subsystems& subsystems() const { return m_subsystems; }
+    IDirectoryService& directoryService() const { return *m_subsystems.directory; }
+    gatelink::GateLink& gateLink() const { return *m_subsystems.gate; }
     platform::Platform& platform() const { return *m_env.platform; }
 
     // The process-wide values the controller holds.
-    const config::TExecutableStructure& record() const { return m_record; }
-    LocalSettings& settings() { return m_settings; }
-    const LocalSettings& settings() const { return m_settings; }
-    QString launcherPath() const { return m_env.launcherPath; }
+    LauncherState& state() { return *m_state; }
+    const config::TExecutableStructure& record() const { return m_state->launch.record; }
+    LocalSettings& settings() { return m_state->settings; }
+    const LocalSettings& settings() const { return m_state->settings; }
+    const SettingsStore& settingsStore() const { return m_store; }
     // The record's title, read from the launcher file each time.
     QString Title() const override;
     int MaxClient() const override;
 
     // Lifecycle and status.
-    void setMainWindow(QWidget* mainWindow) override { m_mainForm = mainWindow; }
-    QWidget* MainForm() const { return m_mainForm; }
+    void setMainWindow(QWidget* mainWindow) override;
+    QWidget* MainForm() const { return m_controls.mainForm; }
     // Called by the main window once the skin is bound: arms the start-up check and fills the saved account.
     void Open() override;
     void Print(TMessageType type, const QString& message);
     // The print event of the update tools; the item is ignored.
     void PrintEx(const void* updateItem, const QString& message);
-    PrintFunction printFunction();
     void EnableLoginButtons(bool enabled);
     // The login gate's message boxes: modal, over the main window.
     void showMessage(const QString& caption, const QString& text, Icon icon) override;
     void requestQuit();
 
-    // Progress handlers of the update tools; a bar the skin lacks is skipped.
-    void OnProgress(qint64 maximum, qint64 position);
-    void OnFileBegin();
-    void OnFileEnd();
-    void OnUpdateItemBegin(qint64 size);
-    void OnUpdateItemEnd();
+    const BoundControls& controls() const { return m_controls; }
+    const StatusPanel& statusPanel() const { return m_status; }
+    ProgressView& progressView() { return m_progress; }
 
     // The verification-code countdown after a code was requested: the phone button is disabled, shows "60", and
     // counts down every second until 60 s have passed.
@@ -114,11 +105,10 @@ public:
     bool processStillActive(const QString& handle) override;
     void closeProcessHandle(const QString& handle) override;
     bool takeConnectPending() override;
+    ui::TuTreeView* TreeView() const override { return m_controls.treeView; }
     void ConnectServer(directory::IServerTreeView::NodeId node) override;
 
     // Local settings.
-    QString SettingsFileName() const;
-    QString ServerInfoCacheFileName() const;
     void LoadSettings();
     void SaveSettings();
     void LoadServerInfoCache();
@@ -133,16 +123,6 @@ public:
     QTimer& miniTimer() { return m_miniTimer; }
     QTimer& queryTimer() { return m_timerQuyery; }
     StartupOutcome startupOutcome() const { return m_startupOutcome; }
-
-    // Bound controls (empty while the skin has none).
-    ui::TuCurProgressBar* CurProgressBar() const;
-    ui::TuAllProgressBar* AllProgressBar() const;
-    ui::TuInfLable* InfLable() const;
-    ui::TuTreeView* TreeView() const override;
-    ui::TuEdit* EditID() const;
-    ui::TuEdit* EditPW() const;
-    ui::TuPhoneBtn* PhoneBtn() const;
-    ui::TuResolutionCombobox* ResolutionCombobox() const;
 
     // IuApplication
     void StartGame() override;
@@ -160,42 +140,42 @@ public:
     void Start360() override;
 
     // ISkinBindingTarget
-    void bindWebBrowser(ui::TuWebBrowser* browser) override;
-    void bindCurProgressBar(ui::TuCurProgressBar* bar) override;
-    void bindAllProgressBar(ui::TuAllProgressBar* bar) override;
-    void bindInfLable(ui::TuInfLable* label) override;
+    void bindWebBrowser(ui::TuWebBrowser* browser) override { m_controls.webBrowser = browser; }
+    void bindCurProgressBar(ui::TuCurProgressBar* bar) override { m_controls.curProgressBar = bar; }
+    void bindAllProgressBar(ui::TuAllProgressBar* bar) override { m_controls.allProgressBar = bar; }
+    void bindInfLable(ui::TuInfLable* label) override { m_controls.infLable = label; }
     void bindTreeView(ui::TuTreeView* tree) override;
-    void bindResolutionCombobox(ui::TuResolutionCombobox* combo) override;
-    void bindEditID(ui::TuEdit* edit) override;
-    void bindEditPW(ui::TuEdit* edit) override;
-    void bindPhoneBtn(ui::TuPhoneBtn* button) override;
+    void bindResolutionCombobox(ui::TuResolutionCombobox* combo) override { m_controls.resolutionCombobox = combo; }
+    void bindEditID(ui::TuEdit* edit) override { m_controls.editID = edit; }
+    void bindEditPW(ui::TuEdit* edit) override { m_controls.editPW = edit; }
+    void bindPhoneBtn(ui::TuPhoneBtn* button) override { m_controls.phoneBtn = button; }
     void bindLoginExchange(ui::TLoginExchange* toggle) override;
     bool CheckVer() const override { return m_atCheckVer; }
     void TreeChangeNode(ui::TuTreeView* tree) override;
     void TreeMouseDown(ui::TuTreeView* tree, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) override;
     void ServerComboboxChange(ui::TuServerCombobox* combo) override;
     void ResolutionComboboxChange(ui::TuResolutionCombobox* combo) override;
-    void PhoneLbMouseDown(ui::TuPhoneBtn* phone, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) override;
+    void PhoneLbMouseDown(ui::TuPhoneBtn* phone,
+                          Qt::MouseButton button,
+                          Qt::KeyboardModifiers shift,
+                          QPoint pos) override;
 
 private:
-    // How the server directory reaches the controller's status line, buttons, settings and gate link.
-    DirectorySubsystem::Host directoryHost();
+    // Connects every subsystem's signals to the status line, the buttons, the settings and the progress display.
+    void connectSubsystems();
+    void openNoticePage();
+    void showStartResult(const StartResult& result);
 
+    // Declared before the subsystems, which hold references into the state and report to the panels while they go.
     Environment m_env;
-    config::TExecutableStructure m_record;
-    LocalSettings m_settings;
-
-    std::unique_ptr<IDirectoryService> m_directory;
-    std::unique_ptr<IClientFolder> m_clientFolder;
-    std::unique_ptr<IClientInstaller> m_installer;
-    std::unique_ptr<ISelfUpdater> m_updater;
-    std::unique_ptr<IGameLauncher> m_launcher;
-    std::unique_ptr<IAccountService> m_account;
-    std::unique_ptr<directory::IGateConnector> m_gate;
+    std::unique_ptr<LauncherState> m_state;
+    SettingsStore m_store;
+    BoundControls m_controls;
+    StatusPanel m_status{m_controls};
+    ProgressView m_progress{m_controls};
 
     bool m_atCheckVer = true;  // FAtCheckVer
     bool m_startupRan = false;
-    bool m_polling = false;
     int m_deferredTicks = 0;
     StartupOutcome m_startupOutcome = StartupOutcome::Completed;
 
@@ -203,22 +183,14 @@ private:
     QTimer m_miniTimer;      // FMiniTimer: the verification-code countdown
     QTimer m_miniDownTimer;  // FMiniDownTimer: created disabled and never used
     QTimer m_timerQuyery;    // FTimerQuyery: the scan-login poll
-    uint32_t m_phoneTickCount = 0;  // PhoneTickCount
-    uint32_t m_queryTickCount = 0;  // QueryTickCount
+    PhoneCountdown m_phoneCountdown;
+    ScanLoginPoll m_scanLoginPoll;
 
-    QPointer<QWidget> m_mainForm;
-    QPointer<QWidget> m_curProgressBar;
-    QPointer<QWidget> m_allProgressBar;
-    QPointer<QWidget> m_infLable;
-    QPointer<QWidget> m_treeView;
-    QPointer<QWidget> m_webBrowser;
-    QPointer<QWidget> m_editID;
-    QPointer<QWidget> m_editPW;
-    QPointer<QWidget> m_resolutionCombobox;
-    QPointer<QWidget> m_phoneBtn;
-    QPointer<QWidget> m_loginExchange;
     QPointer<ui::TFrmSetting> m_settingDialog;
     QStringList m_runningProcesses;
+
+    Subsystems m_subsystems;
+    std::unique_ptr<StartupCheck> m_startupCheck;
 };
 
 }  // namespace oru::core

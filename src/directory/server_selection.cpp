@@ -16,32 +16,20 @@
 
 namespace oru::directory {
 
-ServerSelection::ServerSelection(TServerInfo& model, DirectoryClient& client, ServerSelectionHost host, int32_t& sid,
-                                 QString& cachedServerInfoText, SelectedServer& selected)
-    : m_model(model),
+ServerSelection::ServerSelection(TServerInfo& model,
+                                 DirectoryClient& client,
+                                 int32_t& sid,
+                                 QString& cachedServerInfoText,
+                                 SelectedServer& selected,
+                                 QObject* parent)
+    : QObject(parent),
+      m_model(model),
       m_client(client),
-      m_host(std::move(host)),
       m_sid(sid),
       m_cachedText(cachedServerInfoText),
       m_selected(selected),
       m_resolve([](const QString& h) { return ResolveHostAddress(h); }),
       m_ticks([] { return oru::common::TickCount(); }) {}
-
-void ServerSelection::print(TMessageType type, const QString& text) const {
-    if (m_host.print)
-        m_host.print(type, text);
-}
-
-void ServerSelection::enableLoginButtons(bool enabled) const {
-    if (m_host.enableLoginButtons)
-        m_host.enableLoginButtons(enabled);
-}
-
-IServerCombobox* ServerSelection::combobox() const {
-    if (m_combo)
-        return m_combo;
-    return m_host.serverCombobox ? m_host.serverCombobox() : nullptr;
-}
 
 void ServerSelection::appendLocalTestServers() {
     static const char* const kHosts[] = {"127.0.0.1", "192.168.0.1", "192.168.1.1"};
@@ -55,37 +43,36 @@ void ServerSelection::appendLocalTestServers() {
     }
 }
 
-bool ServerSelection::CheckServerInfo() {
+bool ServerSelection::CheckServerInfo(const DirectoryUrls& urls) {
     if (m_checking || m_client.isBusy())
         return false;
     m_checking = true;
-    const DirectoryUrls urls = m_host.loadDirectoryUrls ? m_host.loadDirectoryUrls() : DirectoryUrls{};
     bool fetched = false;
     bool result = false;
     if (urls.ServerListURL.isEmpty() || urls.ServerListURL == QLatin1String("local")) {
         m_model.setResFolder(QStringLiteral("OruResource\\"));
         appendLocalTestServers();
-        if (m_host.reloadSettings)
-            m_host.reloadSettings();
+        emit settingsReloadRequested();
         LoadGameList();
     } else {
         fetched = m_client.RequestModListGateway(urls.ServerListURL);
         if (!fetched) {
-            print(TMessageType::mtNormal, QStringLiteral("获取主服务器列表信息失败,正在尝试获取1号备用列表"));
+            emit status(TMessageType::mtNormal, QStringLiteral("获取主服务器列表信息失败,正在尝试获取1号备用列表"));
             fetched = m_client.FetchBackupModList(urls.ServerListURL2);
         }
         if (!fetched) {
-            print(TMessageType::mtNormal, QStringLiteral("获取1号备用服务器列表信息失败,正在尝试获取2号备用列表"));
+            emit status(TMessageType::mtNormal,
+                        QStringLiteral("获取1号备用服务器列表信息失败,正在尝试获取2号备用列表"));
             fetched = m_client.FetchBackupModList(urls.ServerListURL3);
             if (!fetched)
-                print(TMessageType::mtNormal, QStringLiteral("无法获取服务器列表..."));
+                emit status(TMessageType::mtNormal, QStringLiteral("无法获取服务器列表..."));
         }
         result = CheckServerListUrl();
     }
     if (!fetched) {
         result = LoadServerInfoString(m_cachedText);
         if (result)
-            print(TMessageType::mtNormal, QStringLiteral("更新登陆器列表完成..."));
+            emit status(TMessageType::mtNormal, QStringLiteral("更新登陆器列表完成..."));
     }
     m_checking = false;
     return result;
@@ -93,10 +80,10 @@ bool ServerSelection::CheckServerInfo() {
 
 bool ServerSelection::CheckServerListUrl() {
     if (m_model.Modinfo().ServerLstUrl().isEmpty()) {
-        print(TMessageType::mtError, QStringLiteral("获取登陆器列表失败..."));
+        emit status(TMessageType::mtError, QStringLiteral("获取登陆器列表失败..."));
         return false;
     }
-    print(TMessageType::mtNormal, QStringLiteral("更新登陆器列表完成..."));
+    emit status(TMessageType::mtNormal, QStringLiteral("更新登陆器列表完成..."));
     return true;
 }
 
@@ -108,14 +95,11 @@ bool ServerSelection::LoadServerInfoString(const QString& text) {
                                                   oru::common::toAnsi(settings.envKey));
     }
     const bool result = m_model.LoadServerListFromJSONString(source);
-    if (m_host.applyDisplayOptions)
-        m_host.applyDisplayOptions(m_model);
-    if (m_host.reloadSettings)
-        m_host.reloadSettings();
+    emit displayOptionsLoaded(m_model);
+    emit settingsReloadRequested();
     if (result) {
         m_cachedText = source;
-        if (m_host.saveServerInfoCache)
-            m_host.saveServerInfoCache(m_cachedText);
+        emit serverInfoCached(m_cachedText);
     } else {
         m_model.LoadServerListFromJSONString(m_cachedText);
     }
@@ -124,11 +108,10 @@ bool ServerSelection::LoadServerInfoString(const QString& text) {
 }
 
 void ServerSelection::LoadGameList() {
-    if (m_host.openNoticePage)
-        m_host.openNoticePage();
+    emit noticePageRequested();
 
     const std::vector<ServerRow> rows = GroupServerEntries(m_model.ServerList());
-    if (IServerCombobox* combo = combobox()) {
+    if (IServerCombobox* combo = m_combo) {
         combo->clearItems();
         for (const ServerRow& row : rows) {
             if (!row.header)
@@ -173,7 +156,7 @@ void ServerSelection::LoadGameList() {
     m_tree->endUpdate();
 
     if (m_tree->nodeCount() > 0) {
-        enableLoginButtons(false);
+        emit loginButtonsEnabled(false);
         if (defaultNode != IServerTreeView::kNoNode) {
             m_tree->makeTopNode(defaultGroup);
             m_tree->selectNode(defaultNode);
@@ -194,10 +177,10 @@ void ServerSelection::TreeMouseDown(const QPoint& position) {
 void ServerSelection::ConnectServer(IServerTreeView::NodeId Node) {
     if (Node == IServerTreeView::kNoNode || !m_tree)
         return;
-    enableLoginButtons(false);
+    emit loginButtonsEnabled(false);
     TServerItem* item = m_tree->nodeData(Node);
     if (!item || item->Host().isEmpty() || item->Port() <= 0) {
-        print(TMessageType::mtWaringin, QStringLiteral("请选择服务器..."));
+        emit status(TMessageType::mtWaringin, QStringLiteral("请选择服务器..."));
         return;
     }
     if (m_gate && m_gate->isTryConnecting())
@@ -217,20 +200,20 @@ void ServerSelection::ConnectServer(IServerTreeView::NodeId Node) {
     // The record is shared by every port of a host, so the open link only serves this entry when its own port matches.
     if (m_gate && m_gate->isConnected() && !m_gate->address().isEmpty() && m_gate->address() == info->FIP &&
         m_gate->port() == item->Port()) {
-        enableLoginButtons(true);
+        emit loginButtonsEnabled(true);
         return;
     }
     recordAndConnect(item, info->FIP);
 }
 
 void ServerSelection::ServerComboboxChange() {
-    if (m_host.atCheckVer && m_host.atCheckVer())
+    if (m_atCheckVer)
         return;
-    enableLoginButtons(false);
-    IServerCombobox* combo = combobox();
+    emit loginButtonsEnabled(false);
+    IServerCombobox* combo = m_combo;
     TServerItem* item = combo ? combo->selectedItem() : nullptr;
     if (!item || item->Host().isEmpty() || item->Port() <= 0) {
-        print(TMessageType::mtWaringin, QStringLiteral("请选择服务器..."));
+        emit status(TMessageType::mtWaringin, QStringLiteral("请选择服务器..."));
         return;
     }
     if (m_gate && m_gate->isTryConnecting())
@@ -253,7 +236,7 @@ void ServerSelection::recordAndConnect(TServerItem* item, const QString& address
         m_gate->setPort(item->Port());
         m_gate->expectToken();
     }
-    print(TMessageType::mtWaringin, QStringLiteral("正在连接服务器"));
+    emit status(TMessageType::mtWaringin, QStringLiteral("正在连接服务器"));
     if (m_gate)
         m_gate->open();
     bool ok = false;

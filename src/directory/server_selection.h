@@ -1,15 +1,18 @@
 // Server selection: fetching the directory documents at start-up, filling the server tree, and connecting the
-// login gate of the server the player picks. Owned by the controller, which hands it every collaborator.
+// login gate of the server the player picks. It reports through signals, which its owner connects once.
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "common/message_type.h"
 #include "directory/selected_server.h"
 #include "directory/server_connect_list.h"
+#include "directory/server_info.h"
 #include "directory/server_tree_view.h"
 
 namespace oru::directory {
@@ -17,7 +20,6 @@ namespace oru::directory {
 class DirectoryClient;
 class IGateConnector;
 class IServerCombobox;
-class TServerInfo;
 class TServerItem;
 
 // The three directory URLs of the configuration record.
@@ -27,39 +29,31 @@ struct DirectoryUrls {
     QString ServerListURL3;  // second backup mod list
 };
 
-// What the controller provides; every callback may be empty and is then skipped.
-struct ServerSelectionHost {
-    PrintFunction print;
-    std::function<void(bool)> enableLoginButtons;  // EnableLoginButtons
-    std::function<bool()> atCheckVer;              // FAtCheckVer
-    std::function<DirectoryUrls()> loadDirectoryUrls;  // reads the configuration record again
-    std::function<void()> reloadSettings;              // LoadSettings
-    // Copies the model's game display options into the local display settings.
-    std::function<void(const TServerInfo&)> applyDisplayOptions;
-    // Writes the cached server information text (already updated) to the cache file.
-    std::function<void(const QString&)> saveServerInfoCache;
-    // The embedded browser, when the skin has one: silent, refusing new windows, navigated to its page.
-    std::function<void()> openNoticePage;
-    // The skin's server combobox, when it has one (used unless one was set with setServerCombobox).
-    std::function<IServerCombobox*()> serverCombobox;
-};
+class ServerSelection : public QObject {
+    Q_OBJECT
 
-class ServerSelection {
 public:
     // `sid`, `cachedServerInfoText` and `selected` are the controller's values; all references must outlive this.
-    ServerSelection(TServerInfo& model, DirectoryClient& client, ServerSelectionHost host, int32_t& sid,
-                    QString& cachedServerInfoText, SelectedServer& selected);
+    ServerSelection(TServerInfo& model,
+                    DirectoryClient& client,
+                    int32_t& sid,
+                    QString& cachedServerInfoText,
+                    SelectedServer& selected,
+                    QObject* parent = nullptr);
 
     // Collaborators bound later (the skin's controls, the gate link); nullptr unbinds.
     void setTreeView(IServerTreeView* tree) { m_tree = tree; }
     void setServerCombobox(IServerCombobox* combo) { m_combo = combo; }
     void setGateConnector(IGateConnector* gate) { m_gate = gate; }
+    // FAtCheckVer: while true the server list ignores changes.
+    void setAtCheckVer(bool checking) { m_atCheckVer = checking; }
     // Defaults: ResolveHostAddress and the process tick count.
     void setResolver(std::function<QString(const QString&)> resolver) { m_resolve = std::move(resolver); }
     void setTickCount(std::function<uint32_t()> ticks) { m_ticks = std::move(ticks); }
 
-    // Start-up: main directory, then both backups, or local test mode; falls back to the cached text.
-    bool CheckServerInfo();
+    // Start-up: main directory, then both backups, or local test mode; falls back to the cached text. `urls` are the
+    // record's, read again from the launcher file.
+    bool CheckServerInfo(const DirectoryUrls& urls);
     bool CheckServerListUrl();
     // Applies a server list text (deciphered when the mod list says it is protected), caches it, refreshes the tree.
     bool LoadServerInfoString(const QString& text);
@@ -76,16 +70,23 @@ public:
     TServerConnectList& connectList() { return m_connectList; }
     bool isChecking() const { return m_checking; }
 
+signals:
+    void status(oru::TMessageType type, const QString& text);
+    void loginButtonsEnabled(bool enabled);  // EnableLoginButtons
+    void settingsReloadRequested();          // LoadSettings, before the stored server id is used
+    // The model's game display options are the new defaults of the local display settings.
+    void displayOptionsLoaded(const oru::directory::TServerInfo& model);
+    // The cached server information text (already updated) belongs in the cache file.
+    void serverInfoCached(const QString& text);
+    // The embedded browser, when the skin has one: silent, refusing new windows, navigated to its page.
+    void noticePageRequested();
+
 private:
-    void print(TMessageType type, const QString& text) const;
-    void enableLoginButtons(bool enabled) const;
     void recordAndConnect(TServerItem* item, const QString& address);
-    IServerCombobox* combobox() const;
     void appendLocalTestServers();
 
     TServerInfo& m_model;
     DirectoryClient& m_client;
-    ServerSelectionHost m_host;
     int32_t& m_sid;
     QString& m_cachedText;
     SelectedServer& m_selected;
@@ -97,6 +98,7 @@ private:
     TServerConnectList m_connectList;
     bool m_connectRequested = false;
     bool m_checking = false;
+    bool m_atCheckVer = false;
 };
 
 }  // namespace oru::directory

@@ -345,14 +345,12 @@ void GateLink::reportError(int code) {
     GateError(code);
 }
 
-void GateLink::print(TMessageType type, const QString& text) const {
-    if (m_print)
-        m_print(type, text);
+void GateLink::print(TMessageType type, const QString& text) {
+    emit status(type, text);
 }
 
-void GateLink::enableLoginButtons(bool enable) const {
-    if (m_enableLoginButtons)
-        m_enableLoginButtons(enable);
+void GateLink::enableLoginButtons(bool enable) {
+    emit loginButtonsEnabled(enable);
 }
 
 void GateLink::showMessage(const QString& text, bool errorIcon) const {

@@ -39,8 +39,6 @@ public:
     explicit GateLink(QObject* parent = nullptr);
     ~GateLink() override;
 
-    void setPrint(PrintFunction print) { m_print = std::move(print); }
-    void setEnableLoginButtons(std::function<void(bool)> enable) { m_enableLoginButtons = std::move(enable); }
     void setMessagePresenter(IGateMessagePresenter* presenter) { m_presenter = presenter; }
     void setAccountDialogs(IGateAccountDialogs* dialogs) { m_dialogs = dialogs; }
     void setConnectTimeout(int milliseconds) { m_connectTimeoutMs = milliseconds; }
@@ -88,9 +86,14 @@ public:
     // The Windows Sockets code a socket error stands for; 0 for errors the disconnect handler covers.
     static int ErrorCodeFor(QAbstractSocket::SocketError error);
 
+signals:
+    // A status text in the style of its type.
+    void status(oru::TMessageType type, const QString& text);
+    void loginButtonsEnabled(bool enabled);
+
 private:
-    void print(TMessageType type, const QString& text) const;
-    void enableLoginButtons(bool enable) const;
+    void print(TMessageType type, const QString& text);
+    void enableLoginButtons(bool enable);
     void showMessage(const QString& text, bool errorIcon) const;
     void onSocketError(QAbstractSocket::SocketError error);
     void reportError(int code);
@@ -113,8 +116,6 @@ private:
     qsizetype m_consumed = 0;  // bytes of FBufferStr the running dispatch loop has taken
     int m_openSerial = 0;
 
-    PrintFunction m_print;
-    std::function<void(bool)> m_enableLoginButtons;
     IGateMessagePresenter* m_presenter = nullptr;
     IGateAccountDialogs* m_dialogs = nullptr;
 };

@@ -7,22 +7,23 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QWindow>
-#include <QPushButton>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
-#include "support/test_files.h"
 #include "config/site_settings.h"
 #include "core/account_service.h"
-#include "core/directory_service.h"
 #include "core/local_settings.h"
-#include "core/no_gate_link.h"
+#include "core/long_job.h"
 #include "core/self_updater.h"
 #include "core/tu_client_app.h"
+#include "no_directory_service.h"
 #include "platform/fake/fake_platform.h"
+#include "support/launcher_subsystems.h"
+#include "support/test_files.h"
 #include "ui/controls/tu_all_progress_bar.h"
 #include "ui/controls/tu_cur_progress_bar.h"
 #include "ui/controls/tu_get_back_pass_button.h"
@@ -52,16 +53,26 @@ class RecordingAccount : public oru::core::NoAccountService {
 public:
     int queries = 0;
     int loginModeChanges = 0;
-    void LoginQueryQQandWXQuery() override { ++queries; }
-    void SetLoginPasswd() override { ++loginModeChanges; }
+    ScanPoll LoginQueryQQandWXQuery(oru::core::AccountSession&) override {
+        ++queries;
+        return ScanPoll::Pending;
+    }
+    void SetLoginPasswd(oru::core::AccountSession&, bool) override { ++loginModeChanges; }
 };
 
-class RecordingGate : public oru::core::NoGateLink {
+// A gate link that reports itself connected and counts the closes instead of touching a socket.
+class RecordingGate : public oru::gatelink::GateLink {
 public:
     bool connected = true;
     int closes = 0;
     bool isConnected() const override { return connected; }
     void close() override { ++closes; }
+};
+
+// A job that only reports, for the progress display.
+class ReportingJob : public oru::core::LongJob {
+public:
+    void cancel() override {}
 };
 
 class ControllerTest : public ::testing::Test {
@@ -78,9 +89,8 @@ protected:
         const QString image = dir.filePath(QStringLiteral("image.bin"));
         writeAll(image, "launcher image");
         const QString config = dir.filePath(QStringLiteral("record.json"));
-        writeAll(config, QStringLiteral("{\"sTitle\": \"%1\", \"sAppName\": \"Oru\", \"nGMChannel\": 3}")
-                             .arg(title)
-                             .toUtf8());
+        writeAll(config,
+                 QStringLiteral("{\"sTitle\": \"%1\", \"sAppName\": \"Oru\", \"nGMChannel\": 3}").arg(title).toUtf8());
         const QString out = dir.filePath(title + QStringLiteral(".launcher"));
         const int status = QProcess::execute(QStringLiteral(ORU_BIN_DIR "/oru-pack"),
                                              {QStringLiteral("build"), QStringLiteral("--image"), image,
@@ -88,9 +98,21 @@ protected:
         return status == 0 ? out : QString();
     }
 
-    std::unique_ptr<TuClientApp> makeController() {
-        return std::make_unique<TuClientApp>(
-            TuClientApp::Environment{&platform, launcher, [this] { ++quitRequests; }});
+    // The launcher's own subsystems; `adjust` swaps some for fakes before the controller takes them.
+    std::unique_ptr<TuClientApp> makeController(const std::function<void(oru::core::Subsystems&)>& adjust = {},
+                                                std::unique_ptr<oru::gatelink::GateLink> gate = nullptr) {
+        return makeControllerFor(launcher, adjust, std::move(gate));
+    }
+    std::unique_ptr<TuClientApp> makeControllerFor(const QString& path,
+                                                   const std::function<void(oru::core::Subsystems&)>& adjust = {},
+                                                   std::unique_ptr<oru::gatelink::GateLink> gate = nullptr) {
+        auto state = std::make_unique<oru::core::LauncherState>();
+        state->launch = oru::core::LaunchContext::forLauncher(path);
+        oru::core::Subsystems subsystems = oru::testing::launcherSubsystems(*state, std::move(gate));
+        if (adjust)
+            adjust(subsystems);
+        return std::make_unique<TuClientApp>(TuClientApp::Environment{&platform, [this] { ++quitRequests; }},
+                                             std::move(state), std::move(subsystems));
     }
 
     QString iniPath() const { return dir.filePath(QStringLiteral("测试服.ini")); }
@@ -112,7 +134,7 @@ TEST_F(ControllerTest, CreationReadsTheRecordAndStartsChecking) {
     EXPECT_EQ(app->queryTimer().interval(), 3000);
     EXPECT_EQ(quitRequests, 0);
 
-    TuClientApp broken({&platform, dir.filePath(QStringLiteral("image.bin")), [this] { ++quitRequests; }});
+    auto broken = makeControllerFor(dir.filePath(QStringLiteral("image.bin")));
     EXPECT_EQ(quitRequests, 1) << "an unreadable record ends the application";
 }
 
@@ -148,12 +170,13 @@ TEST_F(ControllerTest, PrintShowsEveryStatusLabelInTheColourOfItsType) {
 
 TEST_F(ControllerTest, ProgressHandlersSkipAbsentBars) {
     auto app = makeController();
+    oru::core::ProgressView& view = app->progressView();
     // No bars bound: every handler runs without effect.
-    app->OnUpdateItemBegin(5000);
-    app->OnProgress(5000, 100);
-    app->OnFileBegin();
-    app->OnFileEnd();
-    app->OnUpdateItemEnd();
+    view.OnUpdateItemBegin(5000);
+    view.OnProgress(5000, 100);
+    view.OnFileBegin();
+    view.OnFileEnd();
+    view.OnUpdateItemEnd();
 
     QWidget main;
     auto* current = new oru::ui::TuCurProgressBar(&main);
@@ -161,24 +184,24 @@ TEST_F(ControllerTest, ProgressHandlersSkipAbsentBars) {
     overall->setRange(0, 3);
     overall->setValue(0);
     app->bindAllProgressBar(overall);
-    app->OnFileEnd();  // only the overall bar is there
+    view.OnFileEnd();  // only the overall bar is there
     EXPECT_EQ(overall->value(), 1);
 
     app->bindCurProgressBar(current);
-    app->OnUpdateItemBegin(5000);
+    view.OnUpdateItemBegin(5000);
     EXPECT_EQ(current->maximum(), 5000);
-    app->OnProgress(8000, 2000);
+    view.OnProgress(8000, 2000);
     EXPECT_EQ(current->maximum(), 8000);
     EXPECT_EQ(current->value(), 2000);
-    app->OnFileBegin();
+    view.OnFileBegin();
     EXPECT_EQ(current->maximum(), 100);
     EXPECT_EQ(current->value(), 0);
-    app->OnFileEnd();
+    view.OnFileEnd();
     EXPECT_EQ(current->value(), 100);
     EXPECT_EQ(overall->value(), 2);
-    app->OnUpdateItemEnd();
+    view.OnUpdateItemEnd();
     EXPECT_EQ(overall->value(), 3);
-    app->OnProgress(6'000'000'000LL, 3'000'000'000LL);  // beyond the bar's int range: the proportion stays
+    view.OnProgress(6'000'000'000LL, 3'000'000'000LL);  // beyond the bar's int range: the proportion stays
     EXPECT_EQ(current->value() * 2, current->maximum());
 }
 
@@ -233,10 +256,12 @@ TEST_F(ControllerTest, PhoneCountdownWithAnInjectedClock) {
 }
 
 TEST_F(ControllerTest, ScanLoginPollEndsAfterOneMinute) {
-    auto app = makeController();
-    auto account = std::make_unique<RecordingAccount>();
-    RecordingAccount* recorder = account.get();
-    app->setAccountService(std::move(account));
+    RecordingAccount* recorder = nullptr;
+    auto app = makeController([&](oru::core::Subsystems& s) {
+        auto account = std::make_unique<RecordingAccount>();
+        recorder = account.get();
+        s.account = std::move(account);
+    });
     platform.tick = 5000;
     app->StartScanLoginPoll();
     EXPECT_TRUE(app->queryTimer().isActive());
@@ -248,11 +273,52 @@ TEST_F(ControllerTest, ScanLoginPollEndsAfterOneMinute) {
     EXPECT_FALSE(app->queryTimer().isActive());
 }
 
+// The controller connects every subsystem's signals once: status texts, login buttons, settings and bars follow them.
+TEST_F(ControllerTest, SubsystemSignalsReachStatusButtonsSettingsAndBars) {
+    oru::core::testing::NoDirectoryService* directory = nullptr;
+    oru::core::NoClientInstaller* installer = nullptr;
+    auto app = makeController([&](oru::core::Subsystems& s) {
+        auto fakeDirectory = std::make_unique<oru::core::testing::NoDirectoryService>();
+        directory = fakeDirectory.get();
+        s.directory = std::move(fakeDirectory);
+        auto fakeInstaller = std::make_unique<oru::core::NoClientInstaller>();
+        installer = fakeInstaller.get();
+        s.installer = std::move(fakeInstaller);
+    });
+    QWidget main;
+    auto* label = new oru::ui::TuInfLable(&main);
+    auto* start = new oru::ui::TuStartBtton(&main);
+    start->setEnabled(false);
+    auto* current = new oru::ui::TuCurProgressBar(&main);
+    app->setMainWindow(&main);
+    app->bindCurProgressBar(current);
+
+    emit directory->status(TMessageType::mtError, QStringLiteral("获取登陆器列表失败..."));
+    EXPECT_EQ(label->text(), QStringLiteral("获取登陆器列表失败..."));
+    EXPECT_EQ(label->fontColor(), QColor(0xFF, 0x00, 0x00));
+    emit directory->loginButtonsEnabled(true);
+    EXPECT_TRUE(start->isEnabled());
+    emit installer->progress(200, 50);
+    EXPECT_EQ(current->maximum(), 200);
+    EXPECT_EQ(current->value(), 50);
+    emit installer->status(TMessageType::mtNormal, QStringLiteral("安装完成"));
+    EXPECT_EQ(label->text(), QStringLiteral("安装完成"));
+
+    writeAll(iniPath(), "[Client]\r\nAccount=li\r\nSID=7\r\nResolution=3\r\n");
+    emit directory->settingsReloadRequested();
+    EXPECT_EQ(app->settings().savedAccount, QStringLiteral("li"));
+    EXPECT_EQ(app->settings().selectedServerId, 7);
+    app->settings().cachedServerInfo = QStringLiteral("{\"serverData\": []}");
+    emit directory->serverInfoCached();
+    oru::core::LocalSettings cached;
+    oru::core::LoadServerInfoCache(app->settingsStore().ServerInfoCacheFileName(), &cached);
+    EXPECT_EQ(cached.cachedServerInfo, QStringLiteral("{\"serverData\": []}"));
+}
+
 TEST_F(ControllerTest, CloseAppClosesAConnectedGateAndEnds) {
-    auto app = makeController();
     auto gate = std::make_unique<RecordingGate>();
     RecordingGate* recorder = gate.get();
-    app->setGateLink(std::move(gate));
+    auto app = makeController({}, std::move(gate));
     app->CloseApp();
     EXPECT_EQ(recorder->closes, 1);
     EXPECT_EQ(quitRequests, 1);
@@ -305,22 +371,26 @@ TEST_F(ControllerTest, StartupCheckReloadsSettingsFillsTheListAndSavesOnDestruct
 
     app.reset();
     const QByteArray saved = readAll(iniPath());
-    EXPECT_TRUE(saved.startsWith("; player\r\n[Client]\r\nAccount=zhang\r\nSID=42\r\nResolution=4\r\nFullScreen=0\r\n"));
+    EXPECT_TRUE(
+        saved.startsWith("; player\r\n[Client]\r\nAccount=zhang\r\nSID=42\r\nResolution=4\r\nFullScreen=0\r\n"));
     EXPECT_TRUE(saved.contains("WaitVBlank=1\r\n"));
 }
 
 TEST_F(ControllerTest, SelfUpdateEndsWithoutReleasingSelection) {
     class Replacing : public oru::core::NoSelfUpdater {
     public:
-        bool UpdateMySelf() override { return true; }
+        oru::core::SelfUpdateResult UpdateMySelf(const oru::core::LaunchContext&) override {
+            return {oru::core::SelfUpdateResult::Outcome::Replaced, QString()};
+        }
     };
-    class Succeeding : public oru::core::NoDirectoryService {
+    class Succeeding : public oru::core::testing::NoDirectoryService {
     public:
         bool CheckServerInfo() override { return true; }
     };
-    auto app = makeController();
-    app->setDirectoryService(std::make_unique<Succeeding>());
-    app->setSelfUpdater(std::make_unique<Replacing>());
+    auto app = makeController([](oru::core::Subsystems& s) {
+        s.directory = std::make_unique<Succeeding>();
+        s.selfUpdater = std::make_unique<Replacing>();
+    });
     app->Open();
     app->OnStartupTimer();
     EXPECT_EQ(app->startupOutcome(), oru::core::StartupOutcome::SelfUpdated);
@@ -363,7 +433,7 @@ TEST_F(ControllerTest, SettingsDialogCancelWritesNothingAndOkSaves) {
     });
     app->ShowSetting();
     EXPECT_FALSE(QFile::exists(iniPath()));
-    EXPECT_FALSE(app->settings().fullScreen);
+    EXPECT_FALSE(app->settings().display.fullScreen);
 
     QTimer::singleShot(0, &dialog, [&] {
         dialog.chkWindow->setChecked(false);
@@ -371,8 +441,8 @@ TEST_F(ControllerTest, SettingsDialogCancelWritesNothingAndOkSaves) {
         dialog.BitBtn1->click();
     });
     app->ShowSetting();
-    EXPECT_TRUE(app->settings().fullScreen);
-    EXPECT_EQ(app->settings().gameWidth, 1280);
+    EXPECT_TRUE(app->settings().display.fullScreen);
+    EXPECT_EQ(app->settings().display.gameWidth, 1280);
     EXPECT_TRUE(readAll(iniPath()).contains("FullScreen=1"));
 }
 

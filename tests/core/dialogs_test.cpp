@@ -12,8 +12,8 @@
 #include "ui/dialogs/frm_sel_path.h"
 #include "ui/dialogs/frm_setting.h"
 
+using oru::common::DisplaySettings;
 using oru::platform::DisplayMode;
-using oru::ui::GameDisplayOptions;
 using oru::ui::TFrmSetting;
 
 namespace {
@@ -26,7 +26,12 @@ TEST(TFrmSetting, ScreenSizesFromTheDisplayModes) {
     };
     const QList<Case> cases = {
         {"sorted by width then height, repeats and narrow modes dropped",
-         {{1920, 1080, 32}, {800, 600, 32}, {1280, 1024, 32}, {1280, 720, 16}, {1920, 1080, 16}, {640, 480, 32},
+         {{1920, 1080, 32},
+          {800, 600, 32},
+          {1280, 1024, 32},
+          {1280, 720, 16},
+          {1920, 1080, 16},
+          {640, 480, 32},
           {1280, 1024, 32}},
          {"800x600", "1280x720", "1280x1024", "1920x1080"}},
         {"only 640 wide or less", {{640, 480, 32}, {320, 200, 8}}, {"800x600", "1024x768"}},
@@ -40,7 +45,7 @@ TEST(TFrmSetting, LoadConfigSelectsTheWindowSizeOrItsFallbacks) {
     TFrmSetting dialog({{800, 600, 32}, {1024, 768, 32}, {1280, 720, 32}});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("游戏设置"));
     EXPECT_EQ(dialog.size(), QSize(258, 169));
-    GameDisplayOptions options;
+    DisplaySettings options;
     options.fullScreen = true;
     options.waitVBlank = false;
     options.accel3D = true;
@@ -65,7 +70,7 @@ TEST(TFrmSetting, LoadConfigSelectsTheWindowSizeOrItsFallbacks) {
 
 TEST(TFrmSetting, OnlyOkTakesTheValuesBack) {
     TFrmSetting dialog({{1024, 768, 32}, {1366, 768, 32}});
-    GameDisplayOptions before;
+    DisplaySettings before;
     before.classicInterface = true;
     dialog.LoadConfig(before);
     dialog.chkWindow->setChecked(false);
@@ -74,7 +79,7 @@ TEST(TFrmSetting, OnlyOkTakesTheValuesBack) {
     dialog.cbbScreenSize->setCurrentText(QStringLiteral("1366x768"));
 
     dialog.BitBtn2->click();  // Cancel
-    GameDisplayOptions after = dialog.options();
+    DisplaySettings after = dialog.options();
     EXPECT_TRUE(after.classicInterface);
     EXPECT_FALSE(after.fullScreen);
     EXPECT_TRUE(after.waitVBlank);

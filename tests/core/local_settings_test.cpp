@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "support/test_files.h"
 #include "common/ansi.h"
 #include "config/password_codec.h"
 #include "core/local_settings.h"
+#include "support/test_files.h"
 
 using oru::core::LocalSettings;
 
@@ -35,8 +35,8 @@ TEST_F(SettingsFileTest, MissingFileLeavesTheInitialValues) {
     LocalSettings settings;
     oru::core::LoadSettings(ini(), &settings);
     EXPECT_EQ(settings.resolutionIndex, 8);
-    EXPECT_FALSE(settings.fullScreen);
-    EXPECT_TRUE(settings.waitVBlank);
+    EXPECT_FALSE(settings.display.fullScreen);
+    EXPECT_TRUE(settings.display.waitVBlank);
     EXPECT_EQ(settings.selectedServerId, 0);
 }
 
@@ -48,8 +48,8 @@ TEST_F(SettingsFileTest, CurrentLayoutIsRead) {
     EXPECT_EQ(settings.savedAccount, QStringLiteral("张三"));
     EXPECT_EQ(settings.selectedServerId, 42);
     EXPECT_EQ(settings.resolutionIndex, 3);
-    EXPECT_FALSE(settings.fullScreen);
-    EXPECT_FALSE(settings.waitVBlank);
+    EXPECT_FALSE(settings.display.fullScreen);
+    EXPECT_FALSE(settings.display.waitVBlank);
 }
 
 TEST_F(SettingsFileTest, EarlierLayoutIsReadAndTheCurrentOneWrittenBesideIt) {
@@ -62,8 +62,8 @@ TEST_F(SettingsFileTest, EarlierLayoutIsReadAndTheCurrentOneWrittenBesideIt) {
         EXPECT_EQ(settings.savedAccount, QStringLiteral("李四"));
         EXPECT_EQ(settings.selectedServerId, 17);
         EXPECT_EQ(settings.resolutionIndex, 2);
-        EXPECT_FALSE(settings.fullScreen);
-        EXPECT_TRUE(settings.waitVBlank);
+        EXPECT_FALSE(settings.display.fullScreen);
+        EXPECT_TRUE(settings.display.waitVBlank);
 
         ASSERT_TRUE(oru::core::SaveSettings(ini(), settings));
         const QByteArray saved = readAll(ini());
@@ -124,8 +124,8 @@ TEST_F(SettingsFileTest, CacheRoundTripAndUndecryptableCache) {
         longText += QStringLiteral("{\"name\":\"服务器%1\",\"state\":1},").arg(i);
     const QString otherBuild = oru::config::BlowfishEncryptText(
         longText, QStringLiteral("00000000-1111-2222-3333-444444444444-5555-6666-7777-888888888888"));
-    for (const QByteArray& damaged : {otherBuild.toLatin1() + "\r\n", QByteArray("not base64 at all!\r\n"),
-                                      QByteArray("QUJD\r\n"), QByteArray()}) {
+    for (const QByteArray& damaged :
+         {otherBuild.toLatin1() + "\r\n", QByteArray("not base64 at all!\r\n"), QByteArray("QUJD\r\n"), QByteArray()}) {
         writeAll(cache, damaged);
         LocalSettings kept;
         oru::core::LoadServerInfoCache(cache, &kept);
@@ -140,10 +140,14 @@ TEST(ParseResolution, Table) {
         int height;
     };
     const QList<Case> cases = {
-        {QStringLiteral("1366x768"), 1366, 768},   {QStringLiteral("1920x1080"), 1920, 1080},
-        {QStringLiteral(""), 1024, 768},           {QStringLiteral("abc"), 1024, 768},
-        {QStringLiteral("x600"), 1024, 600},       {QStringLiteral("800"), 800, 768},
-        {QStringLiteral("1280 x 7a2b0"), 1280, 720}, {QStringLiteral("１２x3"), 1024, 3},
+        {QStringLiteral("1366x768"), 1366, 768},
+        {QStringLiteral("1920x1080"), 1920, 1080},
+        {QStringLiteral(""), 1024, 768},
+        {QStringLiteral("abc"), 1024, 768},
+        {QStringLiteral("x600"), 1024, 600},
+        {QStringLiteral("800"), 800, 768},
+        {QStringLiteral("1280 x 7a2b0"), 1280, 720},
+        {QStringLiteral("１２x3"), 1024, 3},
     };
     for (const Case& c : cases) {
         int32_t width = 0;

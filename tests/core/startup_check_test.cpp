@@ -5,34 +5,40 @@
 
 #include "core/client_folder.h"
 #include "core/client_installer.h"
-#include "core/directory_service.h"
 #include "core/game_launcher.h"
 #include "core/self_updater.h"
 #include "core/startup_check.h"
+#include "core/update_passes.h"
+#include "no_directory_service.h"
 
 namespace {
 
 using Log = QStringList;
 
+using oru::core::JobResult;
+using oru::core::LaunchContext;
+
 class RecordingClientFolder : public oru::core::IClientFolder {
 public:
     explicit RecordingClientFolder(Log* log) : m_log(log) {}
     bool inside = false;
-    void CollectLauncherFileInfo() override { *m_log << QStringLiteral("CollectLauncherFileInfo"); }
-    void ChooseClientExecutable() override { *m_log << QStringLiteral("ChooseClientExecutable"); }
-    bool ResolveClientFolder() override {
+    void CollectLauncherFileInfo(LaunchContext&) override { *m_log << QStringLiteral("CollectLauncherFileInfo"); }
+    void ChooseClientExecutable(LaunchContext&) override { *m_log << QStringLiteral("ChooseClientExecutable"); }
+    bool ResolveClientFolder(LaunchContext& launch) override {
         *m_log << QStringLiteral("ResolveClientFolder");
+        launch.clientFolder = QStringLiteral("/games/client/");
         return inside;
     }
-    void PlaceLauncherCopy(const QString& name) override { *m_log << QStringLiteral("PlaceLauncherCopy ") + name; }
-    void RepairClientExecutable() override { *m_log << QStringLiteral("RepairClientExecutable"); }
-    QString ClientFolder() const override { return QStringLiteral("/games/client/"); }
+    void PlaceLauncherCopy(const LaunchContext&, const QString& name) override {
+        *m_log << QStringLiteral("PlaceLauncherCopy ") + name;
+    }
+    void RepairClientExecutable(const LaunchContext&) override { *m_log << QStringLiteral("RepairClientExecutable"); }
 
 private:
     Log* m_log;
 };
 
-class RecordingDirectory : public oru::core::NoDirectoryService {
+class RecordingDirectory : public oru::core::testing::NoDirectoryService {
 public:
     RecordingDirectory(Log* log, bool* atCheckVer) : m_log(log), m_atCheckVer(atCheckVer) {}
     bool succeeds = true;
@@ -48,32 +54,49 @@ private:
     bool* m_atCheckVer;
 };
 
-class RecordingInstaller : public oru::core::IClientInstaller {
+class RecordingInstaller : public oru::core::NoClientInstaller {
 public:
     explicit RecordingInstaller(Log* log) : m_log(log) {}
-    void DoHttp() override { *m_log << QStringLiteral("DoHttp"); }
-    void RepairClient() override { *m_log << QStringLiteral("RepairClient"); }
+    JobResult DoHttp(const LaunchContext&) override {
+        *m_log << QStringLiteral("DoHttp");
+        return JobResult::done();
+    }
 
 private:
     Log* m_log;
 };
 
-class RecordingUpdater : public oru::core::ISelfUpdater {
+class RecordingUpdater : public oru::core::NoSelfUpdater {
 public:
-    RecordingUpdater(Log* log, bool* atCheckVer) : m_log(log), m_atCheckVer(atCheckVer) {}
+    explicit RecordingUpdater(Log* log) : m_log(log) {}
     bool replacesItself = false;
+    oru::core::SelfUpdateResult UpdateMySelf(const LaunchContext&) override {
+        *m_log << QStringLiteral("UpdateMySelf");
+        using Outcome = oru::core::SelfUpdateResult::Outcome;
+        return {replacesItself ? Outcome::Replaced : Outcome::UpToDate, QString()};
+    }
+
+private:
+    Log* m_log;
+};
+
+class RecordingPasses : public oru::core::NoUpdatePasses {
+public:
+    RecordingPasses(Log* log, bool* atCheckVer) : m_log(log), m_atCheckVer(atCheckVer) {}
     bool sysFiles = true;
     bool bgFiles = true;
-    bool UpdateMySelf() override {
-        *m_log << QStringLiteral("UpdateMySelf");
-        return replacesItself;
+    void RegisterDownIfNeedItems(const oru::directory::TServerInfo&, const LaunchContext&) override {
+        *m_log << QStringLiteral("RegisterDownIfNeedItems");
     }
-    void RegisterDownIfNeedItems() override { *m_log << QStringLiteral("RegisterDownIfNeedItems"); }
-    bool HasSysFiles() const override { return sysFiles; }
-    void UpdateSysFiles() override { *m_log << QStringLiteral("UpdateSysFiles"); }
-    bool HasBgFiles() const override { return bgFiles; }
-    void UpdateBgFiles() override {
+    bool HasSysFiles(const oru::directory::TServerInfo&) const override { return sysFiles; }
+    JobResult UpdateSysFiles(const oru::directory::TServerInfo&, const LaunchContext&) override {
+        *m_log << QStringLiteral("UpdateSysFiles");
+        return JobResult::done();
+    }
+    bool HasBgFiles(const oru::directory::TServerInfo&) const override { return bgFiles; }
+    JobResult UpdateBgFiles(const oru::directory::TServerInfo&, const LaunchContext&) override {
         *m_log << QStringLiteral("UpdateBgFiles") + (*m_atCheckVer ? QStringLiteral(" checking") : QString());
+        return JobResult::done();
     }
 
 private:
@@ -94,14 +117,18 @@ private:
 
 class StartupCheckTest : public ::testing::Test {
 protected:
+    // The controller's parts, recorded from the check's signals.
     oru::core::StartupOutcome run() {
-        oru::core::StartupServices services{&folder, &directory, &installer, &updater, &launcher};
-        oru::core::StartupHooks hooks;
-        hooks.reloadSettings = [this] { log << QStringLiteral("reloadSettings"); };
-        hooks.fillResolutionList = [this] { log << QStringLiteral("fillResolutionList"); };
-        hooks.requestQuit = [this] { log << QStringLiteral("requestQuit"); };
-        hooks.setMiniTimerEnabled = [this](bool on) { log << QStringLiteral("miniTimer %1").arg(on); };
-        return oru::core::RunStartupCheck(services, hooks, QStringLiteral("Oru"), &atCheckVer);
+        using oru::core::StartupCheck;
+        StartupCheck check({&folder, &directory, &installer, &updater, &passes, &launcher});
+        QObject::connect(&check, &StartupCheck::clientFolderSettled,
+                         [this] { log << QStringLiteral("reloadSettings") << QStringLiteral("fillResolutionList"); });
+        QObject::connect(&check, &StartupCheck::selfUpdated, [this] { log << QStringLiteral("requestQuit"); });
+        QObject::connect(&check, &StartupCheck::miniTimerEnabled,
+                         [this](bool on) { log << QStringLiteral("miniTimer %1").arg(on); });
+        LaunchContext launch;
+        launch.record.sAppName = QStringLiteral("Oru");
+        return check.run(launch, &atCheckVer);
     }
 
     Log log;
@@ -109,25 +136,26 @@ protected:
     RecordingClientFolder folder{&log};
     RecordingDirectory directory{&log, &atCheckVer};
     RecordingInstaller installer{&log};
-    RecordingUpdater updater{&log, &atCheckVer};
+    RecordingUpdater updater{&log};
+    RecordingPasses passes{&log, &atCheckVer};
     RecordingLauncher launcher{&log};
 };
 
 TEST_F(StartupCheckTest, RunsEveryStepInOrderAndReleasesSelectionLast) {
     directory.mini = true;
     EXPECT_EQ(run(), oru::core::StartupOutcome::Completed);
-    EXPECT_EQ(log, (QStringList{
-                       "CollectLauncherFileInfo", "CheckServerInfo checking", "ChooseClientExecutable",
-                       "ResolveClientFolder", "PlaceLauncherCopy Oru.exe", "RepairClientExecutable", "reloadSettings",
-                       "fillResolutionList", "DoHttp", "UpdateMySelf", "CreateDesktopShortcut /games/client/Oru.exe Oru",
-                       "RegisterDownIfNeedItems", "UpdateSysFiles", "UpdateBgFiles checking", "miniTimer 1"}));
+    EXPECT_EQ(log, (QStringList{"CollectLauncherFileInfo", "CheckServerInfo checking", "ChooseClientExecutable",
+                                "ResolveClientFolder", "PlaceLauncherCopy Oru.exe", "RepairClientExecutable",
+                                "reloadSettings", "fillResolutionList", "DoHttp", "UpdateMySelf",
+                                "CreateDesktopShortcut /games/client/Oru.exe Oru", "RegisterDownIfNeedItems",
+                                "UpdateSysFiles", "UpdateBgFiles checking", "miniTimer 1"}));
     EXPECT_FALSE(atCheckVer);
 }
 
 TEST_F(StartupCheckTest, SkipsTheCopyInsideTheClientFolderAndPassesWithoutFiles) {
     folder.inside = true;
-    updater.sysFiles = false;
-    updater.bgFiles = false;
+    passes.sysFiles = false;
+    passes.bgFiles = false;
     EXPECT_EQ(run(), oru::core::StartupOutcome::Completed);
     EXPECT_FALSE(log.contains(QStringLiteral("PlaceLauncherCopy Oru.exe")));
     EXPECT_FALSE(log.contains(QStringLiteral("UpdateSysFiles")));
@@ -147,8 +175,7 @@ TEST_F(StartupCheckTest, FailedDirectoryFetchStopsAfterTheClientFolderSteps) {
 TEST_F(StartupCheckTest, SelfUpdateEndsTheLauncherWithoutReleasingSelection) {
     updater.replacesItself = true;
     EXPECT_EQ(run(), oru::core::StartupOutcome::SelfUpdated);
-    EXPECT_EQ(log.mid(log.indexOf(QStringLiteral("DoHttp"))),
-              (QStringList{"DoHttp", "UpdateMySelf", "requestQuit"}));
+    EXPECT_EQ(log.mid(log.indexOf(QStringLiteral("DoHttp"))), (QStringList{"DoHttp", "UpdateMySelf", "requestQuit"}));
     EXPECT_TRUE(atCheckVer);
 }
 

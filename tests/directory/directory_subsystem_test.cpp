@@ -24,24 +24,24 @@ TEST(DirectorySubsystem, FetchesFillsTheTreeFromSettingsAndCachesTheServerList) 
     devserver::DirectoryService server(folder, oru::config::SiteSettings::current().directoryApiKey);
     ASSERT_TRUE(server.listen(0));
 
+    LaunchContext launch;  // no launcher file: the record copy names the directory
+    launch.record.ServerListURL = server.gatewayUrl();
+    launch.record.ServerListURL2 = server.backupUrl(1);
+    launch.record.ServerListURL3 = server.backupUrl(2);
     LocalSettings settings;
-    settings.fullScreen = true;
+    settings.display.fullScreen = true;
+    directory::SelectedServer selected;
     int cacheWrites = 0;
     int settingsReads = 0;
     QStringList status;
     FakeGate gate;
-    DirectorySubsystem::Host host;
-    host.print = [&](TMessageType, const QString& s) { status << s; };
-    host.loadDirectoryUrls = [&] {
-        return directory::DirectoryUrls{server.gatewayUrl(), server.backupUrl(1), server.backupUrl(2)};
-    };
-    host.reloadSettings = [&] {
+    DirectorySubsystem subsystem(launch, settings, selected, gate);
+    QObject::connect(&subsystem, &DirectorySubsystem::status, [&](TMessageType, const QString& s) { status << s; });
+    QObject::connect(&subsystem, &DirectorySubsystem::settingsReloadRequested, [&] {
         ++settingsReads;
         settings.selectedServerId = 201;  // the stored id arrives with the settings
-    };
-    host.saveServerInfoCache = [&] { ++cacheWrites; };
-    host.gate = [&]() -> directory::IGateConnector* { return &gate; };
-    DirectorySubsystem subsystem(settings, host);
+    });
+    QObject::connect(&subsystem, &DirectorySubsystem::serverInfoCached, [&] { ++cacheWrites; });
     FakeTree tree;
     subsystem.setTreeView(&tree);
 
@@ -51,7 +51,7 @@ TEST(DirectorySubsystem, FetchesFillsTheTreeFromSettingsAndCachesTheServerList) 
     EXPECT_EQ(cacheWrites, 1);
     EXPECT_TRUE(settings.cachedServerInfo.contains(QLatin1String("serverGroup")));
     EXPECT_GE(settingsReads, 1);
-    EXPECT_FALSE(settings.fullScreen);  // the model's options were applied
+    EXPECT_FALSE(settings.display.fullScreen);  // the model's options were applied
     ASSERT_NE(tree.selected, directory::IServerTreeView::kNoNode);
     EXPECT_EQ(tree.nodeData(tree.selected)->Srvid(), QStringLiteral("201"));
 
@@ -59,11 +59,12 @@ TEST(DirectorySubsystem, FetchesFillsTheTreeFromSettingsAndCachesTheServerList) 
     subsystem.ConnectServer(tree.selected);
     EXPECT_TRUE(gate.calls.contains(QStringLiteral("setPort 7201")));
     EXPECT_EQ(subsystem.selectedServer().Address, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(selected.Port, 7201) << "the selection is recorded in the controller's state";
 }
 
 TEST(DirectorySubsystem, DisplayOptionsOfTheModel) {
     directory::TServerInfo model;
-    LocalSettings settings;
+    common::DisplaySettings settings;
     settings.classicInterface = false;
     model.FFullScreen = true;
     model.FVBlank = false;

@@ -7,13 +7,13 @@
 #include <csignal>
 
 #include "config/site_settings.h"
+#include "devserver_site.h"
 #include "directory/blocking_http_getter.h"
 #include "directory/directory_client.h"
 #include "directory/directory_signing.h"
 #include "directory/server_info.h"
 #include "directory/server_selection.h"
 #include "directory_fakes.h"
-#include "devserver_site.h"
 #include "directory_service.h"
 
 namespace oru::directory {
@@ -56,11 +56,11 @@ protected:
         clock.sleep = [this](int ms) { fakeTicks += static_cast<uint64_t>(ms); };
         client->setClock(clock);
 
-        ServerSelectionHost host;
-        host.print = [this](TMessageType, const QString& s) { status << s; };
-        host.loadDirectoryUrls = [this] { return urls; };
-        host.saveServerInfoCache = [this](const QString& text) { savedCache = text; };
-        selection = std::make_unique<ServerSelection>(model, *client, host, sid, cachedText, selected);
+        selection = std::make_unique<ServerSelection>(model, *client, sid, cachedText, selected);
+        QObject::connect(selection.get(), &ServerSelection::status,
+                         [this](TMessageType, const QString& s) { status << s; });
+        QObject::connect(selection.get(), &ServerSelection::serverInfoCached,
+                         [this](const QString& text) { savedCache = text; });
         selection->setTreeView(&tree);
         client->setServerListHandler([this](const QString& text) { selection->LoadServerInfoString(text); });
     }
@@ -93,20 +93,20 @@ protected:
 };
 
 TEST_F(AgainstDevserver, GatewayModListAndServerListWithCheckedSignatures) {
-    EXPECT_TRUE(selection->CheckServerInfo());
+    EXPECT_TRUE(selection->CheckServerInfo(urls));
     EXPECT_EQ(gameType, QStringLiteral("kv25D"));
     EXPECT_EQ(model.FLoginURL, server->baseUrl() + QStringLiteral("/notice.html"));
     ASSERT_TRUE(waitForServerList());
     EXPECT_EQ(endpoints(), (QStringList{"gateway:200:ok", "modlist:200:ok", "serverlist:200:ok"}));
     EXPECT_EQ(tree.lines(), (QStringList{"一组", "  龙二-爆满", "  龙一-畅通", "二组", "  凤一-新服"}));
-    EXPECT_EQ(savedCache, QString::fromUtf8(testing::kSiteServerList).replace(QLatin1String("{{base}}"),
-                                                                               server->baseUrl()));
+    EXPECT_EQ(savedCache,
+              QString::fromUtf8(testing::kSiteServerList).replace(QLatin1String("{{base}}"), server->baseUrl()));
     EXPECT_EQ(status.mid(0, 2), (QStringList{"开始请求服务器列表信息", "更新登陆器列表完成..."}));
 }
 
 TEST_F(AgainstDevserver, MainFailingFirstBackupAnswers) {
     server->setFault(QStringLiteral("gateway"), fault("500"));
-    EXPECT_TRUE(selection->CheckServerInfo());
+    EXPECT_TRUE(selection->CheckServerInfo(urls));
     ASSERT_TRUE(waitForServerList());
     EXPECT_EQ(endpoints(), (QStringList{"gateway:500:ok", "gateway:500:ok", "gateway:500:ok", "gateway:500:ok",
                                         "backup1:200:none", "serverlist:200:ok"}));
@@ -118,7 +118,7 @@ TEST_F(AgainstDevserver, GarbageResetAndDelayWalkEveryFallback) {
     server->setFault(QStringLiteral("backup1"), fault("reset"));
     server->setFault(QStringLiteral("backup2"), fault("delay:300"));
     const uint64_t before = fakeTicks;
-    EXPECT_TRUE(selection->CheckServerInfo());
+    EXPECT_TRUE(selection->CheckServerInfo(urls));
     // Garbage is an answer without "data": four attempts with the 10-second gaps (in fake time).
     EXPECT_GE(fakeTicks - before, 30003u);
     ASSERT_TRUE(waitForServerList());
@@ -143,11 +143,11 @@ TEST_F(AgainstDevserver, WrongKeyIsRefusedAsAFailedRequest) {
     client->setApiKey(QStringLiteral("WrongKeyWrongKey"));
     EXPECT_EQ(client->FetchGatewayModLists(GatewayRequestUrl(urls.ServerListURL, client->apiKey(), DirectoryTime())),
               -1);
-    EXPECT_EQ(client->FetchModList(SignDirectoryUrl(server->baseUrl() + QStringLiteral("/gsl/auth/mod_list_auth/"
-                                                                                       "modlist.json"),
-                                                    QString::fromLatin1(kModListPrefix), client->apiKey(),
-                                                    DirectoryTime())),
-              -1);
+    EXPECT_EQ(
+        client->FetchModList(SignDirectoryUrl(server->baseUrl() + QStringLiteral("/gsl/auth/mod_list_auth/"
+                                                                                 "modlist.json"),
+                                              QString::fromLatin1(kModListPrefix), client->apiKey(), DirectoryTime())),
+        -1);
     EXPECT_EQ(endpoints(), (QStringList{"gateway:403:bad", "modlist:403:bad"}));
 }
 
@@ -157,7 +157,7 @@ TEST_F(AgainstDevserver, ProtectedServerListAndScrambledModList) {
     const QByteArray servedMod = server->servedModList(QStringLiteral("modlist.json"));
     ASSERT_FALSE(servedMod.contains("srvlist"));  // really scrambled
     ASSERT_FALSE(server->servedServerList(QStringLiteral("serverlist.json")).contains("serverGroup"));
-    EXPECT_TRUE(selection->CheckServerInfo());
+    EXPECT_TRUE(selection->CheckServerInfo(urls));
     EXPECT_TRUE(model.Modinfo().isEncrypt());
     ASSERT_TRUE(waitForServerList());
     EXPECT_EQ(tree.nodeCount(), 5);

@@ -37,7 +37,7 @@ protected:
               gameType,
               [this](TMessageType t, const QString& s) { print(t, s); },
               QString()),
-          selection(model, client, host(), sid, cachedText, selected) {
+          selection(model, client, sid, cachedText, selected) {
         client.setHttpGetter(&http);
         client.setClock(clock.clock());
         client.setServerListHandler([this](const QString& text) { selection.LoadServerInfoString(text); });
@@ -49,19 +49,22 @@ protected:
                                                                                       : QString();
         });
         selection.setTickCount([] { return 4242u; });
+        connectRecorders();
     }
 
-    ServerSelectionHost host() {
-        ServerSelectionHost h;
-        h.print = [this](TMessageType t, const QString& s) { print(t, s); };
-        h.enableLoginButtons = [this](bool on) { buttons.push_back(on); };
-        h.atCheckVer = [this] { return atCheckVer; };
-        h.loadDirectoryUrls = [this] { return urls; };
-        h.reloadSettings = [this] { events << QStringLiteral("reloadSettings"); };
-        h.applyDisplayOptions = [this](const TServerInfo&) { events << QStringLiteral("applyDisplay"); };
-        h.saveServerInfoCache = [this](const QString& text) { savedCache << text; };
-        h.openNoticePage = [this] { events << QStringLiteral("notice"); };
-        return h;
+    // Records what the selection reports.
+    void connectRecorders() {
+        QObject::connect(&selection, &ServerSelection::status,
+                         [this](TMessageType t, const QString& s) { print(t, s); });
+        QObject::connect(&selection, &ServerSelection::loginButtonsEnabled, [this](bool on) { buttons.push_back(on); });
+        QObject::connect(&selection, &ServerSelection::settingsReloadRequested,
+                         [this] { events << QStringLiteral("reloadSettings"); });
+        QObject::connect(&selection, &ServerSelection::displayOptionsLoaded,
+                         [this](const TServerInfo&) { events << QStringLiteral("applyDisplay"); });
+        QObject::connect(&selection, &ServerSelection::serverInfoCached,
+                         [this](const QString& text) { savedCache << text; });
+        QObject::connect(&selection, &ServerSelection::noticePageRequested,
+                         [this] { events << QStringLiteral("notice"); });
     }
 
     void print(TMessageType type, const QString& text) {
@@ -86,7 +89,6 @@ protected:
     QString cachedText;
     SelectedServer selected;
     DirectoryUrls urls;
-    bool atCheckVer = false;
     QStringList status;
     std::vector<TMessageType> types;
     std::vector<bool> buttons;
@@ -274,14 +276,14 @@ TEST_F(Selection, ComboboxIsFilledAndItsChoiceConnectsWithoutTheCache) {
     EXPECT_EQ(combo.items[0].first, QStringLiteral("二区-维护"));
     EXPECT_EQ(combo.items[3].second->DisplayName(), QStringLiteral("三区"));
 
-    atCheckVer = true;
+    selection.setAtCheckVer(true);
     combo.selected = 0;
     buttons.clear();
     selection.ServerComboboxChange();
     EXPECT_TRUE(buttons.empty());
     EXPECT_TRUE(gate.calls.isEmpty());
 
-    atCheckVer = false;
+    selection.setAtCheckVer(false);
     selection.ServerComboboxChange();  // 127.0.0.1 is an address: no resolution
     EXPECT_TRUE(resolved.isEmpty());
     EXPECT_TRUE(gate.calls.contains(QStringLiteral("setPort 7001")));
@@ -300,13 +302,13 @@ TEST_F(Selection, ComboboxIsFilledAndItsChoiceConnectsWithoutTheCache) {
 TEST_F(Selection, LocalTestModeMakesNoRequestAndAddsTheCachedServers) {
     urls.ServerListURL = QStringLiteral("local");
     cachedText = kServerList;
-    EXPECT_TRUE(selection.CheckServerInfo());
+    EXPECT_TRUE(selection.CheckServerInfo(urls));
     EXPECT_TRUE(http.urls.isEmpty());
     EXPECT_TRUE(client.requestLog().isEmpty());
     EXPECT_EQ(model.ResFolder(), QStringLiteral("OruResource\\"));
     ASSERT_GE(tree.nodeCount(), 5);
-    EXPECT_EQ(tree.lines().mid(0, 4), (QStringList{"本地测试", "  本地测试(127.0.0.1:7000)", "  本地测试(192.168.0.1:7000)",
-                                                   "  本地测试(192.168.1.1:7000)"}));
+    EXPECT_EQ(tree.lines().mid(0, 4), (QStringList{"本地测试", "  本地测试(127.0.0.1:7000)",
+                                                   "  本地测试(192.168.0.1:7000)", "  本地测试(192.168.1.1:7000)"}));
     EXPECT_EQ(tree.lines()[4], QStringLiteral("电信"));
     EXPECT_EQ(status.last(), QStringLiteral("更新登陆器列表完成..."));
     EXPECT_EQ(events.count(QStringLiteral("reloadSettings")), 2);
@@ -320,12 +322,12 @@ TEST_F(Selection, LocalTestModeMakesNoRequestAndAddsTheCachedServers) {
 
 TEST_F(Selection, EmptyDirectoryUrlIsLocalModeButCapitalLocalIsAUrl) {
     urls.ServerListURL = QString();
-    EXPECT_FALSE(selection.CheckServerInfo());  // no cache: nothing usable
+    EXPECT_FALSE(selection.CheckServerInfo(urls));  // no cache: nothing usable
     EXPECT_TRUE(http.urls.isEmpty());
     EXPECT_EQ(tree.nodeCount(), 4);
 
     urls.ServerListURL = QStringLiteral("Local");
-    selection.CheckServerInfo();
+    selection.CheckServerInfo(urls);
     EXPECT_TRUE(http.urls.first().startsWith(QStringLiteral("Local?time=")));
 }
 
@@ -334,7 +336,7 @@ TEST_F(Selection, AllSourcesFailingFallsBackToTheCache) {
             QStringLiteral("http://127.0.0.1:1/b2")};
     http.route(QStringLiteral("http://127.0.0.1:1/"), {FakeHttp::fail(500)});
     cachedText = kServerList;
-    EXPECT_TRUE(selection.CheckServerInfo());
+    EXPECT_TRUE(selection.CheckServerInfo(urls));
     EXPECT_EQ(http.urls.size(), 6);
     EXPECT_EQ(http.urls[4], urls.ServerListURL2);
     EXPECT_EQ(http.urls[5], urls.ServerListURL3);
@@ -346,7 +348,7 @@ TEST_F(Selection, AllSourcesFailingFallsBackToTheCache) {
     // With neither a directory nor a cache the result is false.
     cachedText.clear();
     model.Clear();
-    EXPECT_FALSE(selection.CheckServerInfo());
+    EXPECT_FALSE(selection.CheckServerInfo(urls));
 }
 
 TEST_F(Selection, FirstBackupAnsweringStopsThereAndReportsTheModList) {
@@ -354,7 +356,7 @@ TEST_F(Selection, FirstBackupAnsweringStopsThereAndReportsTheModList) {
             QStringLiteral("http://127.0.0.1:1/b2")};
     http.route(urls.ServerListURL, {FakeHttp::fail(500)});
     http.route(urls.ServerListURL2, {FakeHttp::ok("not a mod list")});
-    EXPECT_FALSE(selection.CheckServerInfo());
+    EXPECT_FALSE(selection.CheckServerInfo(urls));
     EXPECT_FALSE(http.urls.contains(urls.ServerListURL3));
     EXPECT_EQ(status.last(), QStringLiteral("获取登陆器列表失败..."));
     EXPECT_EQ(types.back(), TMessageType::mtError);
@@ -389,10 +391,11 @@ TEST_F(Selection, ServerListTextsProtectedOrNotLoadAndBecomeTheCache) {
 }
 
 TEST(HostAddress, IsIPv4AddressFindsAnAddressAnywhere) {
-    const std::pair<const char*, bool> cases[] = {
-        {"127.0.0.1", true},      {"255.255.255.255", true}, {"s1-10.0.0.1.example", true}, {"1.2.3", false},
-        {"game.example", false},  {"", false},               {"999.1.1.1", true},  // "99.1.1.1" inside
-        {"256.256.256.256", false}};
+    const std::pair<const char*, bool> cases[] = {{"127.0.0.1", true},           {"255.255.255.255", true},
+                                                  {"s1-10.0.0.1.example", true}, {"1.2.3", false},
+                                                  {"game.example", false},       {"", false},
+                                                  {"999.1.1.1", true},  // "99.1.1.1" inside
+                                                  {"256.256.256.256", false}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(IsIPv4Address(QString::fromLatin1(text)), expected) << text;
 }

@@ -10,6 +10,7 @@
 #include "devgate/dev_gate.h"
 #include "gate_test_support.h"
 #include "platform/fake/fake_platform.h"
+#include "support/launcher_subsystems.h"
 #include "ui/controls/tu_inf_lable.h"
 #include "ui/controls/tu_start_btton.h"
 
@@ -34,11 +35,10 @@ TEST(GateController, LinkDrivesStatusButtonsAndMessageBoxes) {
     QTemporaryDir temp;
     platform::FakePlatform platform;
     platform.temp = temp.path() + QLatin1Char('/');
-    core::TuClientApp::Environment env;
-    env.platform = &platform;
-    env.launcherPath = temp.filePath(QStringLiteral("no-launcher"));
-    env.requestQuit = [] {};
-    core::TuClientApp app(env);
+    auto state = std::make_unique<core::LauncherState>();
+    state->launch = core::LaunchContext::forLauncher(temp.filePath(QStringLiteral("no-launcher")));
+    core::Subsystems subsystems = oru::testing::launcherSubsystems(*state);
+    core::TuClientApp app({&platform, [] {}}, std::move(state), std::move(subsystems));
     QWidget form;
     auto* label = new ui::TuInfLable(&form);
     auto* start = new ui::TuStartBtton(&form);
@@ -57,7 +57,7 @@ TEST(GateController, LinkDrivesStatusButtonsAndMessageBoxes) {
     });
     closer.start(20);
 
-    directory::IGateConnector& link = app.gateLink();
+    gatelink::GateLink& link = app.gateLink();
     link.markConnecting();
     link.setAddress(QStringLiteral("127.0.0.1"));
     link.setPort(port);

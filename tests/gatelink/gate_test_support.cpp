@@ -18,8 +18,10 @@ void EffectLog::showMessage(const QString& caption, const QString& text, Icon ic
 RecordedLink::RecordedLink() {
     link.setMessagePresenter(&effects);
     link.setAccountDialogs(&effects);
-    link.setPrint([this](TMessageType type, const QString& text) { statuses.append({type, text}); });
-    link.setEnableLoginButtons([this](bool on) { buttons.append(on); });
+    QObject::connect(&link, &GateLink::status, [this](TMessageType type, const QString& text) {
+        statuses.append({type, text});
+    });
+    QObject::connect(&link, &GateLink::loginButtonsEnabled, [this](bool on) { buttons.append(on); });
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {

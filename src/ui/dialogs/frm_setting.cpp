@@ -92,7 +92,7 @@ QStringList TFrmSetting::ScreenSizeList(const QList<platform::DisplayMode>& mode
     return list;
 }
 
-void TFrmSetting::LoadConfig(const GameDisplayOptions& options) {
+void TFrmSetting::LoadConfig(const common::DisplaySettings& options) {
     m_options = options;
     chkWindow->setChecked(!options.fullScreen);
     chkVBlank->setChecked(options.waitVBlank);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QList>
 
+#include "common/display_settings.h"
 #include "platform/platform.h"
 
 class QCheckBox;
@@ -12,16 +13,6 @@ class QLabel;
 class QPushButton;
 
 namespace oru::ui {
-
-// The values the dialog shows and, when it closes with OK, takes back.
-struct GameDisplayOptions {
-    bool fullScreen = false;
-    bool waitVBlank = true;
-    bool accel3D = true;
-    bool classicInterface = false;
-    int gameWidth = 1024;
-    int gameHeight = 768;
-};
 
 class TFrmSetting : public QDialog {
     Q_OBJECT
@@ -32,10 +23,10 @@ public:
     // there is none.
     static QStringList ScreenSizeList(const QList<platform::DisplayMode>& modes);
 
-    // Fills the controls from the values.
-    void LoadConfig(const GameDisplayOptions& options);
+    // Fills the controls from the values; a close with OK takes them back.
+    void LoadConfig(const common::DisplaySettings& options);
     // The values after the last close with OK (the loaded ones until then).
-    GameDisplayOptions options() const { return m_options; }
+    common::DisplaySettings options() const { return m_options; }
 
     QCheckBox* chkMainI = nullptr;
     QCheckBox* chkWindow = nullptr;
@@ -54,7 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    GameDisplayOptions m_options;
+    common::DisplaySettings m_options;
 };
 
 }  // namespace oru::ui

@@ -8,6 +8,7 @@
 
 #include "config/site_settings.h"
 #include "ui/controls/control_registry.h"
+#include "ui/controls/login_buttons.h"
 #include "ui/controls/skin_binding.h"
 #include "ui/controls/skin_class.h"
 #include "ui/controls/skin_colors.h"
@@ -117,10 +118,7 @@ void TMainForm::bindComponents() {
             browser->makeSilent();
             if (m_target)
                 m_target->bindWebBrowser(browser);
-        } else if (className == QLatin1String("TuStartBtton") || className == QLatin1String("TuRegisterButton") ||
-                   className == QLatin1String("TuGetBackPassButton") ||
-                   className == QLatin1String("TuChangePassButton") || className == QLatin1String("TuQQBtton") ||
-                   className == QLatin1String("TuWeiXinBtton")) {
+        } else if (isLoginButton(widget)) {
             widget->setEnabled(false);
         } else if (className == QLatin1String("TuCurProgressBar") || className == QLatin1String("TuAllProgressBar")) {
             auto* bar = static_cast<QProgressBar*>(widget);

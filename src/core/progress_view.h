@@ -1,0 +1,31 @@
+// The progress display: the current-file and overall bars of the skin, moved by the signals of long jobs. A bar the
+// skin lacks is skipped.
+#pragma once
+
+#include <QObject>
+
+#include "core/bound_controls.h"
+
+namespace oru::core {
+
+class LongJob;
+
+class ProgressView : public QObject {
+    Q_OBJECT
+public:
+    explicit ProgressView(const BoundControls& controls, QObject* parent = nullptr);
+
+    // Connects the job's progress signals to the handlers below, for as long as both exist.
+    void follow(const LongJob& job);
+
+    void OnProgress(qint64 maximum, qint64 position);
+    void OnFileBegin();
+    void OnFileEnd();
+    void OnUpdateItemBegin(qint64 size);
+    void OnUpdateItemEnd();
+
+private:
+    const BoundControls& m_controls;
+};
+
+}  // namespace oru::core

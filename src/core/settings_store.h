@@ -1,0 +1,30 @@
+// Where the player's values are kept between runs: the settings file and the server information cache of this
+// launcher's title, in the temporary folder.
+#pragma once
+
+#include <QString>
+
+#include "core/local_settings.h"
+
+namespace oru::core {
+
+class SettingsStore {
+public:
+    // `tempPath` ends with a separator; the title is read from the launcher file at every use.
+    SettingsStore(QString tempPath, QString launcherPath);
+
+    QString Title() const;
+    QString SettingsFileName() const;
+    QString ServerInfoCacheFileName() const;
+
+    void LoadSettings(LocalSettings& settings) const;
+    bool SaveSettings(const LocalSettings& settings) const;
+    void LoadServerInfoCache(LocalSettings& settings) const;
+    bool SaveServerInfoCache(const LocalSettings& settings) const;
+
+private:
+    QString m_tempPath;
+    QString m_launcherPath;
+};
+
+}  // namespace oru::core
