@@ -152,9 +152,9 @@ private:
         if (!parseName(&keyword, false, "object, inherited or inline"))
             return false;
         if (wordIs(keyword, "inherited"))
-            out->filerFlags |= SkinFilerInherited;
+            out->filerFlags |= SkinFilerFlag::Inherited;
         else if (wordIs(keyword, "inline"))
-            out->filerFlags |= SkinFilerInline;
+            out->filerFlags |= SkinFilerFlag::Inline;
         else if (!wordIs(keyword, "object"))
             return fail(QStringLiteral("object, inherited or inline expected"));
         QByteArray first;
@@ -178,11 +178,11 @@ private:
                 return fail(QStringLiteral("child position must be a 32-bit integer"));
             if (!expect(u']'))
                 return false;
-            out->filerFlags |= SkinFilerChildPos;
+            out->filerFlags |= SkinFilerFlag::ChildPos;
             out->filerPosition = int(position.rawInt());
             out->filerPositionType = position.type();
         }
-        out->hasFilerPrefix = out->filerFlags != 0;
+        out->hasFilerPrefix = bool(out->filerFlags);
 
         while (true) {
             const QByteArray word = peekWord();

@@ -61,9 +61,9 @@ public:
     void writeComponent(const SkinComponent& c, int indent) {
         const QByteArray pad(indent, ' ');
         m_out += pad;
-        if (c.filerFlags & SkinFilerInline)
+        if (c.filerFlags.testFlag(SkinFilerFlag::Inline))
             m_out += "inline ";
-        else if (c.filerFlags & SkinFilerInherited)
+        else if (c.filerFlags.testFlag(SkinFilerFlag::Inherited))
             m_out += "inherited ";
         else
             m_out += "object ";
@@ -76,7 +76,7 @@ public:
         if (!isWritableName(c.className, false))
             return setError(QStringLiteral("class name '%1' is not an identifier").arg(QString::fromUtf8(c.className)));
         m_out += c.className;
-        if (c.filerFlags & SkinFilerChildPos)
+        if (c.filerFlags.testFlag(SkinFilerFlag::ChildPos))
             m_out += " [" + QByteArray::number(c.filerPosition) + "]";
         m_out += '\n';
         writeProperties(c.properties, indent + 2);
