@@ -261,15 +261,15 @@ TEST(FormStream, FilerPrefixesRoundTripExactly) {
     SkinReadReport report;
     const SkinComponent root = readFormStream(stream, nullptr, &report);
     ASSERT_TRUE(report.complete) << report.error.toStdString();
-    EXPECT_EQ(root.filerFlags, SkinFilerInherited);
+    EXPECT_EQ(root.filerFlags, SkinFilerFlag::Inherited);
     ASSERT_EQ(root.children.size(), 3);
-    EXPECT_EQ(root.children[0].filerFlags, SkinFilerChildPos);
+    EXPECT_EQ(root.children[0].filerFlags, SkinFilerFlag::ChildPos);
     EXPECT_EQ(root.children[0].filerPosition, 300);
     EXPECT_EQ(root.children[0].filerPositionType, SkinValueType::Int16);
-    EXPECT_EQ(root.children[1].filerFlags, SkinFilerChildPos | SkinFilerInline);
+    EXPECT_EQ(root.children[1].filerFlags, SkinFilerFlag::ChildPos | SkinFilerFlag::Inline);
     EXPECT_EQ(root.children[1].filerPosition, 1);
     EXPECT_TRUE(root.children[2].hasFilerPrefix);
-    EXPECT_EQ(root.children[2].filerFlags, 0);
+    EXPECT_EQ(root.children[2].filerFlags, SkinFilerFlags());
     EXPECT_EQ(writeFormStream(root).toHex(), stream.toHex());
 
     // A child position that is not an integer ends reading there.

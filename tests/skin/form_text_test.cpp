@@ -92,10 +92,10 @@ TEST(FormText, ParsesEveryConstruct) {
     EXPECT_TRUE(valueOf(root, "Nada").collectionItems().isEmpty());
 
     ASSERT_EQ(root.children.size(), 3);
-    EXPECT_EQ(root.children[0].filerFlags, SkinFilerChildPos);
+    EXPECT_EQ(root.children[0].filerFlags, SkinFilerFlag::ChildPos);
     EXPECT_EQ(root.children[0].filerPosition, 3);
-    EXPECT_EQ(root.children[1].filerFlags, SkinFilerInherited);
-    EXPECT_EQ(root.children[1].children[0].filerFlags, SkinFilerInline);
+    EXPECT_EQ(root.children[1].filerFlags, SkinFilerFlag::Inherited);
+    EXPECT_EQ(root.children[1].children[0].filerFlags, SkinFilerFlag::Inline);
     EXPECT_EQ(root.children[1].children[0].className, "TFrame1");
     EXPECT_TRUE(root.children[2].name.isEmpty());
     EXPECT_EQ(root.children[2].className, "TuImage");

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMetaType>
 #include <QPixmap>
 #include <QSize>
 #include <future>
@@ -44,3 +45,5 @@ private:
 };
 
 }  // namespace oru::ui
+
+Q_DECLARE_METATYPE(oru::ui::ControlPicture)

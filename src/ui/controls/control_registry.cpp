@@ -3,10 +3,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -15,6 +13,9 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "ui/controls/framework_bevel.h"
+#include "ui/controls/framework_label.h"
+#include "ui/controls/framework_panel.h"
 #include "ui/controls/framework_shape.h"
 #include "ui/controls/skin_class.h"
 #include "ui/controls/t_check_image_button.h"
@@ -56,32 +57,10 @@ ControlRegistry::Factory make() {
     return [](QWidget* parent) -> QWidget* { return new T(parent); };
 }
 
-QWidget* makePanel(QWidget* parent) {
-    auto* panel = new QLabel(parent);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setAutoFillBackground(true);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->resize(185, 41);
-    return panel;
-}
-
-QWidget* makeLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 QWidget* makeTree(QWidget* parent) {
     auto* tree = new QTreeWidget(parent);
     tree->setHeaderHidden(true);
     return tree;
-}
-
-QWidget* makeBevel(QWidget* parent) {
-    auto* bevel = new QFrame(parent);
-    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return bevel;
 }
 
 }  // namespace
@@ -122,9 +101,9 @@ const ControlRegistry& ControlRegistry::standard() {
         r.add(QStringLiteral("TuForm"), make<TuForm>());
 
         // The framework's own classes, as plain widgets.
-        r.add(QStringLiteral("TPanel"), makePanel);
-        r.add(QStringLiteral("TLabel"), makeLabel);
-        r.add(QStringLiteral("TStaticText"), makeLabel);
+        r.add(QStringLiteral("TPanel"), make<FrameworkPanel>());
+        r.add(QStringLiteral("TLabel"), make<FrameworkLabel>());
+        r.add(QStringLiteral("TStaticText"), make<FrameworkLabel>());
         r.add(QStringLiteral("TImage"), make<TuImage>());
         r.add(QStringLiteral("TButton"), make<QPushButton>());
         r.add(QStringLiteral("TBitBtn"), make<QPushButton>());
@@ -136,7 +115,7 @@ const ControlRegistry& ControlRegistry::standard() {
         r.add(QStringLiteral("TTreeView"), makeTree);
         r.add(QStringLiteral("TProgressBar"), make<QProgressBar>());
         r.add(QStringLiteral("TShape"), make<FrameworkShape>());
-        r.add(QStringLiteral("TBevel"), makeBevel);
+        r.add(QStringLiteral("TBevel"), make<FrameworkBevel>());
         r.add(QStringLiteral("TCheckBox"), make<QCheckBox>());
         r.add(QStringLiteral("TRadioButton"), make<QRadioButton>());
         r.add(QStringLiteral("TGroupBox"), make<QGroupBox>());

@@ -9,6 +9,40 @@ FrameworkShape::FrameworkShape(QWidget* parent) : QWidget(parent) {
     resize(65, 65);
 }
 
+void FrameworkShape::setShape(Shape shape) {
+    m_shape = shape;
+    update();
+}
+
+void FrameworkShape::setBrushColor(const QColor& colour) {
+    m_brush = QBrush(colour);
+    update();
+}
+
+void FrameworkShape::setBrushStyle(BrushStyle style) {
+    m_brushStyle = style;
+    if (style == BrushStyle::Clear)
+        m_brush = QBrush(Qt::NoBrush);
+    update();
+}
+
+void FrameworkShape::setPenColor(const QColor& colour) {
+    m_pen.setColor(colour);
+    update();
+}
+
+void FrameworkShape::setPenWidth(int width) {
+    m_pen.setWidth(std::clamp(width, 0, 100));
+    update();
+}
+
+void FrameworkShape::setPenStyle(PenStyle style) {
+    m_penStyle = style;
+    if (style == PenStyle::Clear)
+        m_pen = QPen(Qt::NoPen);
+    update();
+}
+
 void FrameworkShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -74,4 +74,16 @@ std::optional<QColor> colorFromName(const QString& name) {
     return colorFromValue(*found);
 }
 
+void setFaceColour(QPalette& palette, const QColor& colour) {
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Button, colour);
+}
+
+void setTextColour(QPalette& palette, const QColor& colour) {
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+}
+
 }  // namespace oru::ui

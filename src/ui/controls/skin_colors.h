@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 #include <optional>
 
@@ -23,5 +24,9 @@ QColor colorFromValue(qint64 value);
 
 // A colour identifier such as clBtnFace or clRed; nothing for an unknown name.
 std::optional<QColor> colorFromName(const QString& name);
+
+// A control's colour is the face of its palette (window, base and button); its font colour the text on it.
+void setFaceColour(QPalette& palette, const QColor& colour);
+void setTextColour(QPalette& palette, const QColor& colour);
 
 }  // namespace oru::ui

@@ -11,6 +11,9 @@ class IuApplication;
 
 class TCheckImageButton : public QAbstractButton {
     Q_OBJECT
+    Q_PROPERTY(oru::ui::ControlPicture Picture READ picture WRITE setPicture)
+    Q_PROPERTY(oru::ui::ControlPicture PictureDisabled READ pictureDisabled WRITE setPictureDisabled)
+    Q_PROPERTY(bool Check READ Check WRITE setCheck)
 public:
     explicit TCheckImageButton(QWidget* parent = nullptr);
 
@@ -19,6 +22,8 @@ public:
 
     void setPicture(const ControlPicture& picture);
     void setPictureDisabled(const ControlPicture& picture);
+    const ControlPicture& picture() const { return m_picture; }
+    const ControlPicture& pictureDisabled() const { return m_pictureDisabled; }
     bool Check() const { return m_check; }
     void setCheck(bool check);
 

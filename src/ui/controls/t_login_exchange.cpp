@@ -2,17 +2,14 @@
 #include "ui/controls/t_login_exchange.h"
 
 #include "ui/controls/iu_application.h"
+#include "ui/controls/ui_log.h"
 
 namespace oru::ui {
 
 void TLoginExchange::Click() {
     setCheck(!Check());
-    if (IuApplication* app = application()) {
-        try {
-            app->SetLoginPasswd();
-        } catch (...) {
-        }
-    }
+    if (IuApplication* app = application())
+        runLogged("SetLoginPasswd", [app] { app->SetLoginPasswd(); });
 }
 
 }  // namespace oru::ui

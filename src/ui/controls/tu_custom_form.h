@@ -19,6 +19,11 @@ struct TEmbeddedFileItem {
 
 class TuCustomForm : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QColor Color READ Color WRITE setColor)
+    Q_PROPERTY(bool AlphaBlend READ AlphaBlend WRITE setAlphaBlend)
+    Q_PROPERTY(int AlphaBlendValue READ AlphaBlendValue WRITE setAlphaBlendValue)
+    Q_PROPERTY(bool TransparentColor READ TransparentColor WRITE setTransparentColor)
+    Q_PROPERTY(QColor TransparentColorValue READ TransparentColorValue WRITE setTransparentColorValue)
 public:
     explicit TuCustomForm(QWidget* parent = nullptr);
 

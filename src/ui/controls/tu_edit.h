@@ -9,6 +9,9 @@ namespace oru::ui {
 
 class TuEdit : public QLineEdit {
     Q_OBJECT
+    Q_PROPERTY(QString HelpText READ HelpText WRITE setHelpText)
+    Q_PROPERTY(QColor HelpTextColor READ helpTextColor WRITE setHelpTextColor)
+    Q_PROPERTY(bool Ctl3D READ ctl3D WRITE setCtl3D)
 public:
     explicit TuEdit(QWidget* parent = nullptr);
 

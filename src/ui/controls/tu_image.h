@@ -14,6 +14,11 @@ class WindowDragger;
 
 class TuImage : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(oru::ui::ControlPicture Picture READ picture WRITE setPicture)
+    Q_PROPERTY(int Tag READ Tag WRITE setTag)
+    Q_PROPERTY(bool Stretch READ stretch WRITE setStretch)
+    Q_PROPERTY(bool Center READ center WRITE setCenter)
+    Q_PROPERTY(bool Proportional READ proportional WRITE setProportional)
 public:
     explicit TuImage(QWidget* parent = nullptr);
     ~TuImage() override;
@@ -26,8 +31,11 @@ public:
 
     int Tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    bool stretch() const { return m_stretch; }
     void setStretch(bool on) { m_stretch = on; update(); }
+    bool center() const { return m_center; }
     void setCenter(bool on) { m_center = on; update(); }
+    bool proportional() const { return m_proportional; }
     void setProportional(bool on) { m_proportional = on; update(); }
 
     // The frame shown now (the current frame of an animation).

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/controls/iu_application.h"
+#include "ui/controls/ui_log.h"
 
 namespace oru::ui {
 
@@ -68,21 +69,15 @@ void TuImageButton::guarded(const std::function<void(IuApplication&)>& operation
     if (!m_app)
         return;
     setEnabled(false);
-    try {
-        operation(*m_app);
-    } catch (...) {
-        // The operation reports its own failures; the button must come back in any case.
-    }
+    unguarded(operation);  // the button comes back also when the operation fails
     setEnabled(true);
 }
 
 void TuImageButton::unguarded(const std::function<void(IuApplication&)>& operation) {
     if (!m_app)
         return;
-    try {
-        operation(*m_app);
-    } catch (...) {
-    }
+    IuApplication& app = *m_app;
+    runLogged(metaObject()->className(), [&app, &operation] { operation(app); });
 }
 
 void TuImageButton::paintEvent(QPaintEvent*) {

@@ -12,6 +12,10 @@ class IuApplication;
 
 class TuImageButton : public QAbstractButton {
     Q_OBJECT
+    Q_PROPERTY(oru::ui::ControlPicture Picture READ picture WRITE setPicture)
+    Q_PROPERTY(oru::ui::ControlPicture PictureHot READ pictureHot WRITE setPictureHot)
+    Q_PROPERTY(oru::ui::ControlPicture PictureDown READ pictureDown WRITE setPictureDown)
+    Q_PROPERTY(oru::ui::ControlPicture PictureDisabled READ pictureDisabled WRITE setPictureDisabled)
 public:
     enum class State { Normal, Hot, Down, Disabled };
 
@@ -25,6 +29,9 @@ public:
     void setPictureDown(const ControlPicture& picture);
     void setPictureDisabled(const ControlPicture& picture);
     const ControlPicture& picture() const { return m_picture; }
+    const ControlPicture& pictureHot() const { return m_pictureHot; }
+    const ControlPicture& pictureDown() const { return m_pictureDown; }
+    const ControlPicture& pictureDisabled() const { return m_pictureDisabled; }
 
     State state() const;
     // The picture painted in the current state (falls back to Picture when the state has none).

@@ -1,13 +1,13 @@
 // The skin's static text: transparent, fixed size, moves its window when dragged.
 #pragma once
 
-#include <QLabel>
+#include "ui/controls/framework_label.h"
 
 namespace oru::ui {
 
 class WindowDragger;
 
-class TuLable : public QLabel {
+class TuLable : public FrameworkLabel {
     Q_OBJECT
 public:
     explicit TuLable(QWidget* parent = nullptr);

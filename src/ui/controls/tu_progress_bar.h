@@ -8,6 +8,12 @@ namespace oru::ui {
 
 class TuProgressBar : public QProgressBar {
     Q_OBJECT
+    Q_PROPERTY(QColor Color READ barColor WRITE setBarColor)
+    Q_PROPERTY(QColor ColorTo READ barColorTo WRITE setBarColorTo)
+    Q_PROPERTY(QColor BackgroundColor READ BackgroundColor WRITE setBackgroundColor)
+    Q_PROPERTY(QColor BorderColor READ BorderColor WRITE setBorderColor)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
+    Q_PROPERTY(bool ShowText READ showText WRITE setShowText)
 public:
     explicit TuProgressBar(QWidget* parent = nullptr);
 
@@ -17,11 +23,13 @@ public:
     QColor barColor() const { return m_bar; }
     // A second colour makes the bar a gradient.
     void setBarColorTo(const QColor& colour) { m_barTo = colour; update(); }
+    QColor barColorTo() const { return m_barTo; }
     void setBorderColor(const QColor& colour) { m_border = colour; update(); }
     QColor BorderColor() const { return m_border; }
     void setTransparent(bool on) { m_transparent = on; update(); }
     bool Transparent() const { return m_transparent; }
     void setShowText(bool on) { m_showText = on; update(); }
+    bool showText() const { return m_showText; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

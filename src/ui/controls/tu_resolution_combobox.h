@@ -9,6 +9,8 @@ namespace oru::ui {
 
 class TuResolutionCombobox : public QComboBox {
     Q_OBJECT
+    Q_PROPERTY(oru::ui::ControlPicture ButtonPicture READ ButtonPicture WRITE setButtonPicture)
+    Q_PROPERTY(bool Ctl3D READ ctl3D WRITE setCtl3D)
 public:
     explicit TuResolutionCombobox(QWidget* parent = nullptr);
 

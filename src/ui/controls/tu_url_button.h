@@ -7,8 +7,11 @@ namespace oru::ui {
 
 class TuURLButton : public TuImageButton {
     Q_OBJECT
+    Q_PROPERTY(QString URL READ URL WRITE setURL)
+    Q_PROPERTY(TuURLKind URLKind READ URLKind WRITE setURLKind)
 public:
     enum class TuURLKind { ukCustom, ukHomePage, ukPayPage, ukContactPage };
+    Q_ENUM(TuURLKind)
 
     using TuImageButton::TuImageButton;
 

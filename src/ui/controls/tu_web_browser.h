@@ -20,6 +20,7 @@ namespace oru::ui {
 
 class TuWebBrowser : public TuWebBrowserBase {
     Q_OBJECT
+    Q_PROPERTY(QString OpenUrl READ OpenUrl WRITE setOpenUrl)
 public:
     explicit TuWebBrowser(QWidget* parent = nullptr);
 

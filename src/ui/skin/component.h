@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFlags>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -134,19 +135,20 @@ struct SkinCollectionItem {
 };
 
 // Filer flags of a component's prefix byte.
-enum SkinFilerFlag : quint8 {
-    SkinFilerInherited = 1,
-    SkinFilerChildPos = 2,
-    SkinFilerInline = 4,
+enum class SkinFilerFlag : quint8 {
+    Inherited = 1,
+    ChildPos = 2,
+    Inline = 4,
 };
+Q_DECLARE_FLAGS(SkinFilerFlags, SkinFilerFlag)
 
 struct SkinComponent {
     QByteArray className;
     QString name;  // decoded from UTF-8
     QByteArray nameBytes;  // the name as stored; written back as long as it still decodes to name
-    quint8 filerFlags = 0;  // low four bits of the prefix byte
+    SkinFilerFlags filerFlags;  // low four bits of the prefix byte, unknown ones kept
     bool hasFilerPrefix = false;  // a prefix byte was present (also with no flags set)
-    int filerPosition = 0;  // meaningful with SkinFilerChildPos
+    int filerPosition = 0;  // meaningful with SkinFilerFlag::ChildPos
     SkinValueType filerPositionType = SkinValueType::Int8;  // how filerPosition is stored
     QList<SkinProperty> properties;
     QList<SkinComponent> children;
@@ -162,3 +164,5 @@ struct SkinComponent {
 };
 
 }  // namespace oru::ui
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(oru::ui::SkinFilerFlags)

@@ -51,8 +51,8 @@ public:
         if ((next & 0xF0) == 0xF0) {
             ++m_pos;
             out->hasFilerPrefix = true;
-            out->filerFlags = next & 0x0F;
-            if (out->filerFlags & SkinFilerChildPos) {
+            out->filerFlags = SkinFilerFlags::fromInt(next & 0x0F);
+            if (out->filerFlags.testFlag(SkinFilerFlag::ChildPos)) {
                 SkinValue position;
                 if (!readValue(&position, depth))
                     return false;
@@ -364,9 +364,9 @@ public:
     void writeSignature() { m_out.append(kSignature, 4); }
 
     void writeComponent(const SkinComponent& component) {
-        if (component.hasFilerPrefix || component.filerFlags != 0) {
-            m_out.append(char(0xF0 | (component.filerFlags & 0x0F)));
-            if (component.filerFlags & SkinFilerChildPos) {
+        if (component.hasFilerPrefix || component.filerFlags) {
+            m_out.append(char(0xF0 | (component.filerFlags.toInt() & 0x0F)));
+            if (component.filerFlags.testFlag(SkinFilerFlag::ChildPos)) {
                 const auto position = SkinValue::fromIntOfType(component.filerPositionType, component.filerPosition);
                 if (!position || component.filerPositionType == SkinValueType::Int64)
                     return setError(QStringLiteral("child position does not fit its type"));

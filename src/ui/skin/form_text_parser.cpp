@@ -1,80 +1,25 @@
-// The readable text form of a skin (object … end blocks) and its mapping to and from the component tree.
-#include "ui/skin/form_text.h"
+// Parsing the readable text form of a skin: objects, properties and values with the types the stream keeps.
+#include "ui/skin/form_text_parser.h"
 
-#include <QtEndian>
-#include <charconv>
+#include <locale.h>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
-#include <initializer_list>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <limits>
-#include <locale.h>
 
 #include "ui/skin/float80.h"
 #include "ui/skin/form_stream.h"
+#include "ui/skin/form_text_syntax.h"
 
 namespace oru::ui {
 
 namespace {
 
-constexpr int kBinaryBytesPerLine = 32;
-constexpr int kStringCharsPerLine = 64;
-
 // Numbers in the text form never depend on the user's locale.
 locale_t cLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return locale;
-}
-
-bool isIdentStart(QChar c) {
-    return c == u'_' || c.isLetter();
-}
-
-bool isIdentChar(QChar c) {
-    return c == u'_' || c.isLetterOrNumber();
-}
-
-// A name the text form can hold: identifier parts, joined by points where dotted is allowed.
-bool isWritableName(const QByteArray& utf8, bool dotted) {
-    if (utf8.isEmpty())
-        return false;
-    const QString text = QString::fromUtf8(utf8);
-    if (text.toUtf8() != utf8)
-        return false;
-    bool partStart = true;
-    for (QChar c : text) {
-        if (dotted && c == u'.') {
-            if (partStart)
-                return false;
-            partStart = true;
-            continue;
-        }
-        if (partStart ? !isIdentStart(c) : !isIdentChar(c))
-            return false;
-        partStart = false;
-    }
-    return !partStart;
-}
-
-bool isOneOf(const QByteArray& word, std::initializer_list<const char*> words) {
-    for (const char* w : words) {
-        if (qstricmp(word.constData(), w) == 0)
-            return true;
-    }
-    return false;
-}
-
-// Identifier values that would read back as another value type.
-bool isValueWord(const QByteArray& ident) {
-    return isOneOf(ident, {"True", "False", "nil", "Null"});
-}
-
-// Property names whose first part would read back as the start or end of an object.
-bool isReservedPropertyName(const QByteArray& name) {
-    return isOneOf(name.left(name.indexOf('.') < 0 ? name.size() : name.indexOf('.')),
-                   {"object", "inherited", "inline", "end"});
 }
 
 int hexValue(QChar c) {
@@ -87,272 +32,6 @@ int hexValue(QChar c) {
         return u - 'A' + 10;
     return -1;
 }
-
-// ---------------------------------------------------------------------------------------------------------------
-// Writing
-
-class TextWriter {
-public:
-    QByteArray take() { return m_error.isEmpty() ? std::move(m_out) : QByteArray(); }
-    const QString& error() const { return m_error; }
-
-    void writeComponent(const SkinComponent& c, int indent) {
-        const QByteArray pad(indent, ' ');
-        m_out += pad;
-        if (c.filerFlags & SkinFilerInline)
-            m_out += "inline ";
-        else if (c.filerFlags & SkinFilerInherited)
-            m_out += "inherited ";
-        else
-            m_out += "object ";
-        if (!c.name.isEmpty()) {
-            const QByteArray name = c.name.toUtf8();
-            if (!isWritableName(name, false))
-                return setError(QStringLiteral("component name '%1' is not an identifier").arg(c.name));
-            m_out += name + ": ";
-        }
-        if (!isWritableName(c.className, false))
-            return setError(
-                QStringLiteral("class name '%1' is not an identifier").arg(QString::fromUtf8(c.className)));
-        m_out += c.className;
-        if (c.filerFlags & SkinFilerChildPos)
-            m_out += " [" + QByteArray::number(c.filerPosition) + "]";
-        m_out += '\n';
-        writeProperties(c.properties, indent + 2);
-        for (const SkinComponent& child : c.children)
-            writeComponent(child, indent + 2);
-        m_out += pad + "end\n";
-    }
-
-private:
-    void setError(const QString& why) {
-        if (m_error.isEmpty())
-            m_error = why;
-    }
-
-    void writeProperties(const QList<SkinProperty>& properties, int indent) {
-        for (const SkinProperty& p : properties) {
-            if (!isWritableName(p.name, true) || isReservedPropertyName(p.name))
-                return setError(
-                    QStringLiteral("property name '%1' is not an identifier").arg(QString::fromUtf8(p.name)));
-            m_out += QByteArray(indent, ' ') + p.name + " = ";
-            writeValue(p.value, indent);
-            m_out += '\n';
-        }
-    }
-
-    void writeValue(const SkinValue& v, int indent) {
-        switch (v.type()) {
-            case SkinValueType::Null:
-                m_out += "Null";
-                return;
-            case SkinValueType::Nil:
-                m_out += "nil";
-                return;
-            case SkinValueType::False:
-                m_out += "False";
-                return;
-            case SkinValueType::True:
-                m_out += "True";
-                return;
-            case SkinValueType::Int8:
-            case SkinValueType::Int16:
-            case SkinValueType::Int32:
-            case SkinValueType::Int64:
-                m_out += QByteArray::number(v.rawInt());
-                return;
-            case SkinValueType::Currency:
-                m_out += QByteArray::number(v.rawInt()) + 'c';
-                return;
-            case SkinValueType::Extended:
-            case SkinValueType::Single:
-            case SkinValueType::Double:
-            case SkinValueType::Date:
-                m_out += formatFloat(v);
-                return;
-            case SkinValueType::String:
-            case SkinValueType::LString:
-            case SkinValueType::WString:
-            case SkinValueType::UTF8String:
-                writeString(v.toString(), indent);
-                return;
-            case SkinValueType::Ident: {
-                const QByteArray ident = v.rawBytes();
-                if (!isWritableName(ident, true) || isValueWord(ident))
-                    return setError(
-                        QStringLiteral("identifier '%1' cannot be written").arg(QString::fromUtf8(ident)));
-                m_out += ident;
-                return;
-            }
-            case SkinValueType::Set: {
-                m_out += '[';
-                bool first = true;
-                for (const QByteArray& member : v.setMembers()) {
-                    if (!isWritableName(member, false))
-                        return setError(
-                            QStringLiteral("set member '%1' is not an identifier").arg(QString::fromUtf8(member)));
-                    if (!first)
-                        m_out += ", ";
-                    m_out += member;
-                    first = false;
-                }
-                m_out += ']';
-                return;
-            }
-            case SkinValueType::Binary: {
-                const QByteArray data = v.binary();
-                m_out += '{';
-                for (qsizetype i = 0; i < data.size(); i += kBinaryBytesPerLine) {
-                    m_out += '\n' + QByteArray(indent + 2, ' ');
-                    m_out += data.mid(i, kBinaryBytesPerLine).toHex().toUpper();
-                }
-                m_out += '}';
-                return;
-            }
-            case SkinValueType::List: {
-                m_out += '(';
-                for (const SkinValue& item : v.listItems()) {
-                    m_out += '\n' + QByteArray(indent + 2, ' ');
-                    writeValue(item, indent + 2);
-                }
-                m_out += ')';
-                return;
-            }
-            case SkinValueType::Collection: {
-                m_out += '<';
-                for (const SkinCollectionItem& item : v.collectionItems()) {
-                    m_out += '\n' + QByteArray(indent + 2, ' ') + "item";
-                    if (item.index)
-                        m_out += " [" + QByteArray::number(item.index->rawInt()) + ']';
-                    m_out += '\n';
-                    writeProperties(item.properties, indent + 4);
-                    m_out += QByteArray(indent + 2, ' ') + "end";
-                }
-                m_out += '>';
-                return;
-            }
-        }
-    }
-
-    static QByteArray formatFloat(const SkinValue& v) {
-        char buffer[128];
-        std::to_chars_result r{buffer, std::errc()};
-        const char* suffix = "";
-        bool finite = true;
-        switch (v.type()) {
-            case SkinValueType::Extended: {
-                const long double value = float80ToLongDouble(v.rawBytes());
-                finite = std::isfinite(value);
-                if (finite)
-                    r = hostHasFloat80() ? std::to_chars(buffer, buffer + sizeof buffer, value)
-                                         : std::to_chars(buffer, buffer + sizeof buffer, double(value));
-                break;
-            }
-            case SkinValueType::Single: {
-                const float value = qFromLittleEndian<float>(v.rawBytes().constData());
-                finite = std::isfinite(value);
-                suffix = "s";
-                if (finite)
-                    r = std::to_chars(buffer, buffer + sizeof buffer, value);
-                break;
-            }
-            default: {
-                const double value = qFromLittleEndian<double>(v.rawBytes().constData());
-                finite = std::isfinite(value);
-                suffix = v.type() == SkinValueType::Date ? "d" : "f";
-                if (finite)
-                    r = std::to_chars(buffer, buffer + sizeof buffer, value);
-                break;
-            }
-        }
-        // The text form has no infinities or NaNs; they are written as zero.
-        QByteArray text = finite && r.ec == std::errc() ? QByteArray(buffer, r.ptr - buffer) : QByteArray("0");
-        if (!text.contains('.') && !text.contains('e'))
-            text += ".0";
-        return text + suffix;
-    }
-
-    static bool isPlainChar(QChar c) {
-        const ushort u = c.unicode();
-        if (u < 0x20 || u == 0x7F || u == '\'')
-            return false;
-        if (u < 0x80)
-            return true;
-        if (c.isSurrogate())
-            return false;
-        switch (c.category()) {
-            case QChar::Other_Control:
-            case QChar::Other_Format:
-            case QChar::Other_NotAssigned:
-            case QChar::Other_PrivateUse:
-            case QChar::Separator_Line:
-            case QChar::Separator_Paragraph:
-                return false;
-            default:
-                return true;
-        }
-    }
-
-    // Printable characters in quotes ('' for a quote), all others as #code; long texts wrap with +.
-    void writeString(const QString& text, int indent) {
-        if (text.isEmpty()) {
-            m_out += "''";
-            return;
-        }
-        bool inQuotes = false;
-        int onLine = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (onLine >= kStringCharsPerLine) {
-                if (inQuotes)
-                    m_out += '\'';
-                inQuotes = false;
-                m_out += " +\n" + QByteArray(indent + 2, ' ');
-                onLine = 0;
-            }
-            const QChar c = text[i];
-            // A valid surrogate pair of a printable character stays readable.
-            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                const char32_t code = QChar::surrogateToUcs4(c, text[i + 1]);
-                const auto category = QChar::category(code);
-                if (category != QChar::Other_NotAssigned && category != QChar::Other_PrivateUse &&
-                    category != QChar::Other_Format) {
-                    if (!inQuotes)
-                        m_out += '\'';
-                    inQuotes = true;
-                    m_out += QString(text.mid(i, 2)).toUtf8();
-                    ++i;
-                    onLine += 2;
-                    continue;
-                }
-            }
-            if (c == u'\'') {
-                if (!inQuotes)
-                    m_out += '\'';
-                inQuotes = true;
-                m_out += "''";
-            } else if (isPlainChar(c)) {
-                if (!inQuotes)
-                    m_out += '\'';
-                inQuotes = true;
-                m_out += QString(c).toUtf8();
-            } else {
-                if (inQuotes)
-                    m_out += '\'';
-                inQuotes = false;
-                m_out += '#' + QByteArray::number(c.unicode());
-            }
-            ++onLine;
-        }
-        if (inQuotes)
-            m_out += '\'';
-    }
-
-    QByteArray m_out;
-    QString m_error;
-};
-
-// ---------------------------------------------------------------------------------------------------------------
-// Parsing
 
 class TextParser {
 public:
@@ -391,9 +70,7 @@ private:
         return true;
     }
 
-    QChar peek(qsizetype ahead = 0) const {
-        return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : QChar();
-    }
+    QChar peek(qsizetype ahead = 0) const { return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : QChar(); }
     bool atEnd() const { return m_pos >= m_text.size(); }
 
     void advance() {
@@ -431,12 +108,12 @@ private:
     bool parseName(QByteArray* out, bool dotted, const char* what) {
         skipSpace();
         const qsizetype start = m_pos;
-        if (!isIdentStart(peek()))
+        if (!isSkinTextIdentStart(peek()))
             return fail(QStringLiteral("%1 expected").arg(QLatin1String(what)));
         while (!atEnd()) {
-            if (isIdentChar(peek())) {
+            if (isSkinTextIdentChar(peek())) {
                 advance();
-            } else if (dotted && peek() == u'.' && isIdentStart(peek(1))) {
+            } else if (dotted && peek() == u'.' && isSkinTextIdentStart(peek(1))) {
                 advance();
             } else {
                 break;
@@ -453,8 +130,8 @@ private:
         skipSpace();
         const qsizetype save = m_pos, saveLine = m_line, saveLineStart = m_lineStart;
         QByteArray word;
-        if (isIdentStart(peek())) {
-            while (!atEnd() && isIdentChar(peek()))
+        if (isSkinTextIdentStart(peek())) {
+            while (!atEnd() && isSkinTextIdentChar(peek()))
                 advance();
             word = m_text.mid(save, m_pos - save).toUtf8();
         }
@@ -475,9 +152,9 @@ private:
         if (!parseName(&keyword, false, "object, inherited or inline"))
             return false;
         if (wordIs(keyword, "inherited"))
-            out->filerFlags |= SkinFilerInherited;
+            out->filerFlags |= SkinFilerFlag::Inherited;
         else if (wordIs(keyword, "inline"))
-            out->filerFlags |= SkinFilerInline;
+            out->filerFlags |= SkinFilerFlag::Inline;
         else if (!wordIs(keyword, "object"))
             return fail(QStringLiteral("object, inherited or inline expected"));
         QByteArray first;
@@ -497,16 +174,15 @@ private:
         if (peek() == u'[') {
             advance();
             SkinValue position;
-            if (!parseValue(&position, depth) || !position.isInteger() ||
-                position.type() == SkinValueType::Int64)
+            if (!parseValue(&position, depth) || !position.isInteger() || position.type() == SkinValueType::Int64)
                 return fail(QStringLiteral("child position must be a 32-bit integer"));
             if (!expect(u']'))
                 return false;
-            out->filerFlags |= SkinFilerChildPos;
+            out->filerFlags |= SkinFilerFlag::ChildPos;
             out->filerPosition = int(position.rawInt());
             out->filerPositionType = position.type();
         }
-        out->hasFilerPrefix = out->filerFlags != 0;
+        out->hasFilerPrefix = bool(out->filerFlags);
 
         while (true) {
             const QByteArray word = peekWord();
@@ -538,7 +214,7 @@ private:
             return false;
         if (!parseName(&out->name, true, "property name"))
             return false;
-        if (isReservedPropertyName(out->name))
+        if (isReservedSkinPropertyName(out->name))
             return fail(QStringLiteral("'%1' cannot name a property").arg(QString::fromUtf8(out->name)));
         if (!expect(u'='))
             return false;
@@ -564,7 +240,7 @@ private:
             return parseBinary(out);
         if (c == u'<')
             return parseCollection(out, depth);
-        if (isIdentStart(c)) {
+        if (isSkinTextIdentStart(c)) {
             QByteArray ident;
             if (!parseName(&ident, true, "identifier"))
                 return false;
@@ -665,7 +341,7 @@ private:
                 advance();
                 ++digits;
             }
-            if (digits == 0 || isIdentChar(peek()))
+            if (digits == 0 || isSkinTextIdentChar(peek()))
                 return fail(QStringLiteral("bad hexadecimal number"));
             const quint64 limit = negative ? quint64(1) << 63 : (quint64(1) << 63) - 1;
             if (magnitude > limit)
@@ -702,11 +378,11 @@ private:
         const QByteArray number = m_text.mid(start, m_pos - start).toLatin1();
         char suffix = 0;
         const char s = peek().toLower().toLatin1();
-        if ((s == 's' || s == 'f' || s == 'd' || s == 'c') && !isIdentChar(peek(1))) {
+        if ((s == 's' || s == 'f' || s == 'd' || s == 'c') && !isSkinTextIdentChar(peek(1))) {
             suffix = s;
             advance();
         }
-        if (isIdentChar(peek()) || peek() == u'.')
+        if (isSkinTextIdentChar(peek()) || peek() == u'.')
             return fail(QStringLiteral("bad number"));
 
         const char* first = number.constData();
@@ -890,14 +566,6 @@ std::optional<SkinComponent> parseSkinText(const QByteArray& utf8, SkinTextError
     if (!root && error)
         *error = parser.error();
     return root;
-}
-
-QByteArray writeSkinText(const SkinComponent& root, QString* error) {
-    TextWriter writer;
-    writer.writeComponent(root, 0);
-    if (error)
-        *error = writer.error();
-    return writer.take();
 }
 
 }  // namespace oru::ui
