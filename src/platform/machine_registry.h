@@ -12,7 +12,8 @@ public:
     virtual ~IMachineRegistry() = default;
 
     // Kind Text stores the text value without surrounding blanks, Integer its decimal text; other kinds read nothing.
-    // True when value is non-empty afterwards; value stays unchanged when nothing could be read.
+    // True when value is non-empty afterwards. A missing value reads as empty; value stays unchanged when the
+    // registry cannot be opened or holds the value with the other kind.
     virtual bool ReadMachineRegistryValue(int kind, const QString& key, const QString& name, QString& value) = 0;
     // Kind Text writes value as text, Integer as a number; true when the key could be opened (and, for Integer,
     // value is a number).

@@ -13,19 +13,13 @@
 using namespace oru::platform;
 using oru::testing::BuildPeImage;
 using oru::testing::PeFixture;
+constexpr auto fixture = oru::testing::MakePeFixture;
 using oru::testing::PeLayout;
 
 namespace {
 
 const QString kLauncher = QStringLiteral("游戏登陆器");
 const QString kModule = QStringLiteral("game Module");
-
-PeFixture fixture(const QString& description, const QString& version) {
-    PeFixture f;
-    f.description = description;
-    f.version = version;
-    return f;
-}
 
 struct PeCase {
     const char* name;

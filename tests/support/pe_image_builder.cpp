@@ -61,6 +61,13 @@ QByteArray stringEntry(const QString& name, const QString& text, bool lengthInBy
 
 }  // namespace
 
+PeFixture MakePeFixture(const QString& description, const QString& version) {
+    PeFixture fixture;
+    fixture.description = description;
+    fixture.version = version;
+    return fixture;
+}
+
 QByteArray BuildVersionInfo(const PeFixture& fixture) {
     QByteArray fixed(52, '\0');
     put32(fixed, 0, 0xFEEF04BD);

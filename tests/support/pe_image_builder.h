@@ -29,6 +29,9 @@ struct PeLayout {
     qint64 versionInfoSize = 0;
 };
 
+// A PE32 fixture with the two texts and the default translation.
+PeFixture MakePeFixture(const QString& description, const QString& version);
+
 // The VS_VERSIONINFO block alone.
 QByteArray BuildVersionInfo(const PeFixture& fixture);
 // A whole image with one ".rsrc" section holding the version resource.

@@ -15,12 +15,24 @@ namespace {
 // The file holds a handful of values; a bound keeps a damaged or hostile one from exhausting memory.
 constexpr qint64 kMaxFileSize = 1024 * 1024;
 
-// The file's values; false when it exists but cannot be read.
+// Whether a missing file could be made: the nearest existing folder above it is a folder, not a file.
+bool creatable(const QString& path) {
+    QFileInfo info(QFileInfo(path).absolutePath());
+    while (!info.exists()) {
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath())
+            return false;
+        info = QFileInfo(parent);
+    }
+    return info.isDir();
+}
+
+// The file's values; false when the registry cannot be opened: the file cannot be read, or, missing, made.
 bool load(const QString& path, RegistryFile* file) {
     QFile in(path);
     if (!in.exists()) {
         *file = RegistryFile();
-        return true;
+        return creatable(path);
     }
     if (!in.open(QIODevice::ReadOnly))
         return false;
@@ -45,8 +57,12 @@ bool FileMachineRegistry::ReadMachineRegistryValue(int kind, const QString& key,
         return false;
     if (kind == Text || kind == Integer) {
         const auto stored = file.value(key, name);
-        // A value of the other kind cannot be read as this one, as with the Windows registry.
-        if (!stored || stored->kind != kind)
+        // A missing value reads as empty; one of the other kind cannot be read as this one.
+        if (!stored) {
+            value.clear();
+            return false;
+        }
+        if (stored->kind != kind)
             return false;
         value = kind == Text ? stored->text.trimmed() : stored->text;
     }
