@@ -151,3 +151,29 @@ TEST_F(LaunchClientFolder, ClientExecutableIsRepairedFromTheGameModule) {
 }
 
 }  // namespace
+
+namespace {
+
+// Our own Linux launcher passes the copy's description test through its ELF note.
+TEST_F(LaunchClientFolder, OurLinuxLauncherCopyIsKeptWhenCurrent) {
+    const QString launcher = QStringLiteral(ORU_BIN_DIR "/oru-launcher");
+    if (!QFile::exists(launcher))
+        GTEST_SKIP() << "the launcher is not built in this configuration";
+    const QString version = oru::platform::GetFileVersionText(launcher);
+    ASSERT_FALSE(version.isEmpty());
+    const QString copy = m_launcherFolder + QStringLiteral("Oru Launcher");
+    oru::testing::writeAll(copy, "an older build");
+    PlaceLauncherCopy(launcher, version, copy);
+    ASSERT_EQ(oru::platform::GetFileDescription(copy), kLauncher);
+    EXPECT_TRUE(QFileInfo(copy).isExecutable());
+
+    // Marked so a needless second copy would show: the current copy is left as it is.
+    QFile marked(copy);
+    ASSERT_TRUE(marked.open(QIODevice::Append));
+    marked.write("marker");
+    marked.close();
+    PlaceLauncherCopy(launcher, version, copy);
+    EXPECT_TRUE(oru::testing::readAll(copy).endsWith("marker"));
+}
+
+}  // namespace
