@@ -34,7 +34,7 @@ bool savePackage(const QString& launcherPath, int64_t offset, int64_t size, cons
     return out.commit();
 }
 
-// Sub-folders are searched before their own name is tested, as the folder walk of the original tool search does.
+// A folder entry is searched inside first and only then tested by its own name; a match ends this folder.
 void searchFolder(const QString& folder, const std::function<void(const QString&, const QString&)>& start, int depth) {
     // In name order without regard to case, as Windows folders list, so the one match per folder is the same on
     // every file system; names that differ only in case keep a fixed order too.
