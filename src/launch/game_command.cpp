@@ -1,0 +1,43 @@
+// Command assembly for the game start; the process itself is started by the platform layer.
+#include "launch/game_command.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace oru::launch {
+
+std::optional<GameCommand> BuildGameCommand(const QString& clientFolder,
+                                            const QString& executableName,
+                                            const QString& encodedRecord,
+                                            const QString& exeRunner,
+                                            const std::function<QString(const QString&)>& findProgram) {
+    const QString executable = QDir::toNativeSeparators(QFileInfo(clientFolder + executableName).absoluteFilePath());
+    GameCommand command;
+    command.workingFolder = clientFolder;
+    if (!executableName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) {
+        command.program = executable;
+        command.arguments = {encodedRecord};
+        return command;
+    }
+    QStringList runner = QProcess::splitCommand(exeRunner);
+    if (runner.isEmpty()) {
+        const QString wine = findProgram ? findProgram(QStringLiteral("wine")) : QString();
+        if (wine.isEmpty())
+            return std::nullopt;
+        runner = {wine};
+    }
+    command.program = runner.takeFirst();
+    command.arguments = runner + QStringList{executable, encodedRecord};
+    return command;
+}
+
+QString MissingClientText(const QString& executableName) {
+    return QStringLiteral("客户端文件“%1”不存在，无法启动游戏").arg(executableName);
+}
+
+QString StartFailedText(int errorCode) {
+    return QStringLiteral("游戏启动失败.Error:%1").arg(errorCode);
+}
+
+}  // namespace oru::launch
