@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "common/ansi.h"
 #include "config/launcher_file.h"
 #include "config/site_settings.h"
 #include "core/launcher_startup.h"
@@ -26,11 +25,12 @@
 
 namespace {
 
-oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Platform& platform, const QString& title,
+oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Files& files,
+                                           const QString& title,
                                            const std::optional<QByteArray>& skinBlock) {
     oru::ui::FirstFrameInputs inputs;
     inputs.skinBlock = skinBlock.value_or(QByteArray());
-    QFile settings(oru::core::SettingsFileName(platform.tempPath(), title));
+    QFile settings(oru::core::SettingsFileName(files.tempPath(), title));
     if (settings.size() <= (1 << 20) && settings.open(QIODevice::ReadOnly))
         inputs.settingsFile = settings.readAll();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
     core::TerminationSignals terminationSignals;
     const QString launcherPath = QCoreApplication::applicationFilePath();
     const QString launcherFolder = QFileInfo(launcherPath).absolutePath();
-    config::SiteSettings::install(config::SiteSettings::load(launcherFolder));
-    common::setAnsiCodePage(config::SiteSettings::current().ansiCodepage.toLatin1());
+    const config::SiteSettings site = config::SiteSettings::load(launcherFolder);
+    config::UseAnsiCodePage(site.platform());
+    config::SiteSettings::install(site);  // transitional: the directory client still reads its api key there
 
     // Module-level work: the skin's control classes, the RAR library.
     ui::ControlRegistry::standard();
@@ -66,12 +67,12 @@ int main(int argc, char** argv) {
 
     // An unreadable record ends the launcher without a word.
     bool recordRead = false;
-    const QString title = config::ReadLauncherTitle(launcherPath, &recordRead);
+    const QString title = config::ReadLauncherTitle(launcherPath, site.codec(), &recordRead);
     if (!recordRead)
         return 1;
     QGuiApplication::setApplicationDisplayName(title);
 
-    platform::LinuxPlatform platform;
+    platform::LinuxPlatform platform(site.platform());
     if (!core::EnsureSingleInstance(platform, title))
         return 0;
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     if (const std::optional<QString> message = core::CheckColourDepth(platform))
         QMessageBox::information(nullptr, title, *message);
 
-    core::TuClientApp controller({&platform, launcherPath, {}});
+    core::TuClientApp controller({&platform, launcherPath, {}, site});
     if (relocated)
         controller.requestQuit();  // the loop ends at its first turn; the copy starts from the relaunch script
 
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
     platform.setActivationHandler([&splash] { splash.bringToFront(); });
     ui::MainFormSetup setup;
     setup.launcherPath = launcherPath;
-    setup.skinBlock = ui::readSkinBlockFromLauncher(launcherPath);
+    setup.codec = site.codec();
+    setup.skinBlock = ui::readSkinBlockFromLauncher(launcherPath, setup.codec);
 
     // The first frame of an earlier start with the same skin, settings and screen shows the window at once; the
     // skin's own controls replace it as soon as they are built.

@@ -3,7 +3,7 @@
 
 namespace oru::core {
 
-DirectorySubsystem::DirectorySubsystem(LocalSettings& settings, Host host)
+DirectorySubsystem::DirectorySubsystem(LocalSettings& settings, Host host, config::EnvSettings env)
     : m_settings(settings), m_host(std::move(host)) {
     m_client = std::make_unique<directory::DirectoryClient>(m_model, m_gameType, m_host.print);
     directory::ServerSelectionHost selectionHost;
@@ -21,9 +21,9 @@ DirectorySubsystem::DirectorySubsystem(LocalSettings& settings, Host host)
     };
     selectionHost.openNoticePage = m_host.openNoticePage;
     selectionHost.serverCombobox = m_host.serverCombobox;
-    m_selection = std::make_unique<directory::ServerSelection>(m_model, *m_client, selectionHost,
-                                                               m_settings.selectedServerId,
-                                                               m_settings.cachedServerInfo, m_selected);
+    m_selection =
+        std::make_unique<directory::ServerSelection>(m_model, *m_client, selectionHost, m_settings.selectedServerId,
+                                                     m_settings.cachedServerInfo, m_selected, std::move(env));
     m_client->setServerListHandler([this](const QString& text) { m_selection->LoadServerInfoString(text); });
 }
 

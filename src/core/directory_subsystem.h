@@ -35,8 +35,9 @@ public:
         std::function<directory::IGateConnector*()> gate;  // the current gate link
     };
 
-    // `settings` (SID, cached server information text, display options) must outlive this object.
-    DirectorySubsystem(LocalSettings& settings, Host host);
+    // `settings` (SID, cached server information text, display options) must outlive this object; `env`
+    // deciphers a protected server list.
+    DirectorySubsystem(LocalSettings& settings, Host host, config::EnvSettings env);
     ~DirectorySubsystem() override;
 
     void setTreeView(directory::IServerTreeView* tree) override;

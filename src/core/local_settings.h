@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "config/site_settings.h"
+
 namespace oru::core {
 
 // The player's values, owned by the controller and handed by reference to whoever reads or changes them.
@@ -34,9 +36,10 @@ void LoadSettings(const QString& path, LocalSettings* settings);
 // Writes the current layout, keeping every other line of the file.
 bool SaveSettings(const QString& path, const LocalSettings& settings);
 
-// A cache that is missing or cannot be decrypted leaves the cached text as it is.
-void LoadServerInfoCache(const QString& path, LocalSettings* settings);
-bool SaveServerInfoCache(const QString& path, const LocalSettings& settings);
+// The cache is enciphered with the codec's settings password. A cache that is missing or cannot be decrypted leaves
+// the cached text as it is.
+void LoadServerInfoCache(const QString& path, const config::CodecPasswords& codec, LocalSettings* settings);
+bool SaveServerInfoCache(const QString& path, const config::CodecPasswords& codec, const LocalSettings& settings);
 
 // The ten sizes of the skin's resolution list; index 8 is the default.
 QStringList SkinResolutionList();

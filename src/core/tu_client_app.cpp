@@ -88,14 +88,14 @@ void fitRange(qint64* maximum, qint64* position) {
 TuClientApp::TuClientApp(Environment environment, QObject* parent)
     : QObject(parent),
       m_env(std::move(environment)),
-      m_directory(std::make_unique<DirectorySubsystem>(m_settings, directoryHost())),
+      m_directory(std::make_unique<DirectorySubsystem>(m_settings, directoryHost(), m_env.site.env())),
       m_clientFolder(std::make_unique<NoClientFolder>()),
       m_installer(std::make_unique<NoClientInstaller>()),
       m_updater(std::make_unique<NoSelfUpdater>()),
       m_launcher(std::make_unique<NoGameLauncher>()),
       m_account(std::make_unique<NoAccountService>()) {
     Q_ASSERT(m_env.platform);
-    auto gate = std::make_unique<gatelink::GateLink>();
+    auto gate = std::make_unique<gatelink::GateLink>(m_env.site.gate(), m_env.site.codec());
     gate->setPrint(printFunction());
     gate->setEnableLoginButtons([this](bool enabled) { EnableLoginButtons(enabled); });
     gate->setMessagePresenter(this);
@@ -103,7 +103,7 @@ TuClientApp::TuClientApp(Environment environment, QObject* parent)
     LoadSettings();
     LoadServerInfoCache();
 
-    if (!config::LoadExeInfo(m_env.launcherPath, &m_record))
+    if (!config::LoadExeInfo(m_env.launcherPath, m_env.site.codec(), &m_record))
         requestQuit();
     // The stored id takes effect when the settings are read again during the start-up check.
     m_settings.selectedServerId = 0;
@@ -133,7 +133,7 @@ DirectorySubsystem::Host TuClientApp::directoryHost() {
     host.atCheckVer = [this] { return m_atCheckVer; };
     host.loadDirectoryUrls = [this] {
         config::TExecutableStructure record;
-        if (!config::LoadExeInfo(m_env.launcherPath, &record))
+        if (!config::LoadExeInfo(m_env.launcherPath, m_env.site.codec(), &record))
             record = m_record;
         return directory::DirectoryUrls{record.ServerListURL, record.ServerListURL2, record.ServerListURL3};
     };
@@ -189,7 +189,7 @@ void TuClientApp::setSettingDialog(ui::TFrmSetting* dialog) {
 }
 
 QString TuClientApp::Title() const {
-    return config::ReadLauncherTitle(m_env.launcherPath);
+    return config::ReadLauncherTitle(m_env.launcherPath, m_env.site.codec());
 }
 
 int TuClientApp::MaxClient() const {
@@ -414,11 +414,11 @@ void TuClientApp::SaveSettings() {
 }
 
 void TuClientApp::LoadServerInfoCache() {
-    core::LoadServerInfoCache(ServerInfoCacheFileName(), &m_settings);
+    core::LoadServerInfoCache(ServerInfoCacheFileName(), m_env.site.codec(), &m_settings);
 }
 
 void TuClientApp::SaveServerInfoCache() {
-    core::SaveServerInfoCache(ServerInfoCacheFileName(), m_settings);
+    core::SaveServerInfoCache(ServerInfoCacheFileName(), m_env.site.codec(), m_settings);
 }
 
 void TuClientApp::FillResolutionList() {

@@ -9,6 +9,7 @@
 
 #include "common/message_type.h"
 #include "config/executable_structure.h"
+#include "config/site_settings.h"
 #include "core/directory_subsystem.h"
 #include "core/local_settings.h"
 #include "core/startup_check.h"
@@ -51,6 +52,9 @@ public:
         QString launcherPath;                    // the launcher's own file, which carries the record
         // Ends the application at the next turn of the event loop (default); tests record it instead.
         std::function<void()> requestQuit;
+        // The sections the controller hands its subsystems (record and cache passwords, gate, env); main() gives
+        // the loaded ones, tests keep the defaults or set their own.
+        config::SiteSettings site = config::SiteSettings::defaults();
     };
 
     explicit TuClientApp(Environment environment, QObject* parent = nullptr);

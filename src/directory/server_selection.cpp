@@ -6,7 +6,6 @@
 #include "common/ansi.h"
 #include "common/protected_text.h"
 #include "common/system_text.h"
-#include "config/site_settings.h"
 #include "directory/directory_client.h"
 #include "directory/gate_connector.h"
 #include "directory/host_address.h"
@@ -16,14 +15,20 @@
 
 namespace oru::directory {
 
-ServerSelection::ServerSelection(TServerInfo& model, DirectoryClient& client, ServerSelectionHost host, int32_t& sid,
-                                 QString& cachedServerInfoText, SelectedServer& selected)
+ServerSelection::ServerSelection(TServerInfo& model,
+                                 DirectoryClient& client,
+                                 ServerSelectionHost host,
+                                 int32_t& sid,
+                                 QString& cachedServerInfoText,
+                                 SelectedServer& selected,
+                                 config::EnvSettings env)
     : m_model(model),
       m_client(client),
       m_host(std::move(host)),
       m_sid(sid),
       m_cachedText(cachedServerInfoText),
       m_selected(selected),
+      m_env(std::move(env)),
       m_resolve([](const QString& h) { return ResolveHostAddress(h); }),
       m_ticks([] { return oru::common::TickCount(); }) {}
 
@@ -103,9 +108,8 @@ bool ServerSelection::CheckServerListUrl() {
 bool ServerSelection::LoadServerInfoString(const QString& text) {
     QString source = text;
     if (m_model.Modinfo().isEncrypt()) {
-        const auto& settings = oru::config::SiteSettings::current();
-        source = oru::common::DecodeProtectedText(source, oru::common::toAnsi(settings.envMarker),
-                                                  oru::common::toAnsi(settings.envKey));
+        source = oru::common::DecodeProtectedText(source, oru::common::toAnsi(m_env.envMarker),
+                                                  oru::common::toAnsi(m_env.envKey));
     }
     const bool result = m_model.LoadServerListFromJSONString(source);
     if (m_host.applyDisplayOptions)

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "common/message_type.h"
+#include "config/site_settings.h"
 #include "directory/selected_server.h"
 #include "directory/server_connect_list.h"
 #include "directory/server_tree_view.h"
@@ -47,8 +48,14 @@ struct ServerSelectionHost {
 class ServerSelection {
 public:
     // `sid`, `cachedServerInfoText` and `selected` are the controller's values; all references must outlive this.
-    ServerSelection(TServerInfo& model, DirectoryClient& client, ServerSelectionHost host, int32_t& sid,
-                    QString& cachedServerInfoText, SelectedServer& selected);
+    // `env` deciphers a protected server list.
+    ServerSelection(TServerInfo& model,
+                    DirectoryClient& client,
+                    ServerSelectionHost host,
+                    int32_t& sid,
+                    QString& cachedServerInfoText,
+                    SelectedServer& selected,
+                    config::EnvSettings env);
 
     // Collaborators bound later (the skin's controls, the gate link); nullptr unbinds.
     void setTreeView(IServerTreeView* tree) { m_tree = tree; }
@@ -89,6 +96,7 @@ private:
     int32_t& m_sid;
     QString& m_cachedText;
     SelectedServer& m_selected;
+    config::EnvSettings m_env;
     IServerTreeView* m_tree = nullptr;
     IServerCombobox* m_combo = nullptr;
     IGateConnector* m_gate = nullptr;

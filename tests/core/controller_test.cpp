@@ -406,13 +406,14 @@ TEST_F(ControllerTest, TreeRefusesAChangeOfSelectionWhileChecking) {
     ASSERT_TRUE(tree.has_value());
     const QByteArray stream = oru::ui::writeFormStream(*tree);
     const std::optional<QByteArray> block =
-        oru::ui::encodeSkinBlock(stream, oru::config::SiteSettings::current().skinPassword);
+        oru::ui::encodeSkinBlock(stream, oru::config::SiteSettings::defaults().skinPassword);
     ASSERT_TRUE(block.has_value());
 
     auto app = makeController();
     oru::ui::TSplashForm_Login_RarU2 splash(app.get());
     oru::ui::MainFormSetup setup;
     setup.skinBlock = *block;
+    setup.codec = oru::config::SiteSettings::defaults();
     setup.target = app.get();
     setup.app = app.get();
     setup.display32 = true;

@@ -16,12 +16,12 @@ using directory::testing::FakeTree;
 using directory::testing::waitUntil;
 
 TEST(DirectorySubsystem, FetchesFillsTheTreeFromSettingsAndCachesTheServerList) {
-    oru::config::SiteSettings::install(oru::config::SiteSettings::defaults());
+    const config::SiteSettings siteSettings = config::SiteSettings::defaults();
     directory::testing::SiteDir site;
     devserver::SiteFolder folder;
     QString error;
     ASSERT_TRUE(devserver::SiteFolder::load(site.path(), &folder, &error));
-    devserver::DirectoryService server(folder, oru::config::SiteSettings::current().directoryApiKey);
+    devserver::DirectoryService server(folder, siteSettings.directoryApiKey, siteSettings.env());
     ASSERT_TRUE(server.listen(0));
 
     LocalSettings settings;
@@ -41,7 +41,7 @@ TEST(DirectorySubsystem, FetchesFillsTheTreeFromSettingsAndCachesTheServerList) 
     };
     host.saveServerInfoCache = [&] { ++cacheWrites; };
     host.gate = [&]() -> directory::IGateConnector* { return &gate; };
-    DirectorySubsystem subsystem(settings, host);
+    DirectorySubsystem subsystem(settings, host, siteSettings.env());
     FakeTree tree;
     subsystem.setTreeView(&tree);
 

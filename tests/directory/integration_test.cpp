@@ -34,16 +34,13 @@ Fault fault(const char* text) {
 
 class AgainstDevserver : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oru::config::SiteSettings::install(oru::config::SiteSettings::defaults());
-        start();
-    }
+    void SetUp() override { start(); }
 
     void start() {
         SiteFolder folder;
         QString error;
         ASSERT_TRUE(SiteFolder::load(site.path(), &folder, &error)) << error.toStdString();
-        server = std::make_unique<DirectoryService>(folder, oru::config::SiteSettings::current().directoryApiKey);
+        server = std::make_unique<DirectoryService>(folder, siteSettings.directoryApiKey, siteSettings.env());
         ASSERT_TRUE(server->listen(0));
         urls = {server->gatewayUrl(), server->backupUrl(1), server->backupUrl(2)};
 
@@ -59,7 +56,8 @@ protected:
         host.print = [this](TMessageType, const QString& s) { status << s; };
         host.loadDirectoryUrls = [this] { return urls; };
         host.saveServerInfoCache = [this](const QString& text) { savedCache = text; };
-        selection = std::make_unique<ServerSelection>(model, *client, host, sid, cachedText, selected);
+        selection =
+            std::make_unique<ServerSelection>(model, *client, host, sid, cachedText, selected, siteSettings.env());
         selection->setTreeView(&tree);
         client->setServerListHandler([this](const QString& text) { selection->LoadServerInfoString(text); });
     }
@@ -76,6 +74,7 @@ protected:
     }
 
     SiteDir site;
+    const oru::config::SiteSettings siteSettings = oru::config::SiteSettings::defaults();
     std::unique_ptr<DirectoryService> server;
     TServerInfo model;
     QString gameType;
@@ -207,7 +206,6 @@ protected:
 };
 
 TEST_F(DevserverProgram, PrintsItsAddressLogsRequestsAndStopsOnSigterm) {
-    oru::config::SiteSettings::install(oru::config::SiteSettings::defaults());
     startProgram({QStringLiteral("--folder"), site.path(), QStringLiteral("--lifetime"), QStringLiteral("30")});
     const QString directory = readLine(QStringLiteral("directory "));
     const QRegularExpressionMatch m =

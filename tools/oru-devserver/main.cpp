@@ -10,7 +10,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "common/ansi.h"
 #include "config/site_settings.h"
 #include "devgate/dev_gate.h"
 #include "devgate/gate_script.h"
@@ -113,8 +112,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folderPath = parser.value(folderOption);
-    oru::config::SiteSettings::install(oru::config::SiteSettings::load(folderPath));
-    oru::common::setAnsiCodePage(oru::config::SiteSettings::current().ansiCodepage.toLatin1());
+    const oru::config::SiteSettings site = oru::config::SiteSettings::load(folderPath);
+    oru::config::UseAnsiCodePage(site.platform());
 
     oru::devserver::SiteFolder folder;
     QString error;
@@ -166,8 +165,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(static_cast<int>(seconds * 1000), &app, [] { QCoreApplication::quit(); });
     }
 
-    const QString apiKey = oru::config::SiteSettings::current().directoryApiKey;
-    oru::devserver::DirectoryService directory(folder, apiKey);
+    oru::devserver::DirectoryService directory(folder, site.directoryApiKey, site.env());
     if (!directory.listen(static_cast<quint16>(port))) {
         std::fprintf(stderr, "oru-devserver: cannot listen on 127.0.0.1:%u: %s\n", port,
                      qPrintable(directory.lastError()));
@@ -183,6 +181,8 @@ int main(int argc, char** argv) {
     // The server list as the launcher will read it; the login gates serve its servers on 127.0.0.1.
     oru::devgate::DevGateOptions gateOptions;
     gateOptions.folder = folderPath;
+    gateOptions.gate = site.gate();
+    gateOptions.codec = site.codec();
     gateOptions.log = [&log](const QString& line) { printLine(line, &log); };
     oru::devgate::DevGate gates(gateOptions);
     QList<quint16> gatePorts;

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "platform/platform.h"
+#include "platform/displays.h"
 
 class QCheckBox;
 class QComboBox;
