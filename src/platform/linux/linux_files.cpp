@@ -44,6 +44,25 @@ QString quoteExecArgument(const QString& argument) {
     return quoted.replace(u'%', QStringLiteral("%%"));
 }
 
+// The desktop entry that starts target, named and described by title, with target's folder as working folder. The
+// icon is the target's own, as on Windows; shells that find none in it show their generic one.
+QByteArray desktopEntry(const QString& target, const QString& title) {
+    const QString lines[] = {
+        QStringLiteral("[Desktop Entry]"),
+        QStringLiteral("Type=Application"),
+        QStringLiteral("Name=") + escapeValue(title),
+        QStringLiteral("Comment=") + escapeValue(title),
+        QStringLiteral("Exec=") + escapeValue(quoteExecArgument(target)),
+        QStringLiteral("Path=") + escapeValue(QFileInfo(target).absolutePath()),
+        QStringLiteral("Icon=") + escapeValue(target),
+        QStringLiteral("Terminal=false"),
+    };
+    QByteArray text;
+    for (const QString& line : lines)
+        text += line.toUtf8() + '\n';
+    return text;
+}
+
 }  // namespace
 
 QString LinuxFiles::systemFolder() const {
@@ -106,23 +125,6 @@ void LinuxFiles::notifyAssociationsChanged() {
 
 QString LinuxFiles::desktopFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
-
-QByteArray LinuxFiles::desktopEntry(const QString& target, const QString& title) {
-    const QString lines[] = {
-        QStringLiteral("[Desktop Entry]"),
-        QStringLiteral("Type=Application"),
-        QStringLiteral("Name=") + escapeValue(title),
-        QStringLiteral("Comment=") + escapeValue(title),
-        QStringLiteral("Exec=") + escapeValue(quoteExecArgument(target)),
-        QStringLiteral("Path=") + escapeValue(QFileInfo(target).absolutePath()),
-        QStringLiteral("Icon=") + escapeValue(target),
-        QStringLiteral("Terminal=false"),
-    };
-    QByteArray text;
-    for (const QString& line : lines)
-        text += line.toUtf8() + '\n';
-    return text;
 }
 
 bool LinuxFiles::CreateDesktopShortcut(const QString& target, const QString& title) {

@@ -22,8 +22,6 @@ public:
 
     // The user's desktop folder: XDG_DESKTOP_DIR of user-dirs.dirs, else ~/Desktop.
     static QString desktopFolder();
-    // The desktop entry that starts target, named and described by title, with target's folder as working folder.
-    static QByteArray desktopEntry(const QString& target, const QString& title);
 };
 
 }  // namespace oru::platform
