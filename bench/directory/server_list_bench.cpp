@@ -52,10 +52,11 @@ void ParseModelGroupFill(benchmark::State& state) {
     int32_t sid = static_cast<int32_t>(state.range(0) / 2);
     QString cached;
     oru::directory::SelectedServer selected;
+    const oru::config::EnvSettings env = oru::config::SiteSettings::defaults();
     for (auto _ : state) {
         oru::directory::TServerInfo info;
         oru::directory::DirectoryClient client(info, gameType, {}, QString());
-        oru::directory::ServerSelection selection(info, client, sid, cached, selected);
+        oru::directory::ServerSelection selection(info, client, sid, cached, selected, env);
         oru::directory::testing::FakeTree tree;
         tree.images = 2;
         selection.setTreeView(&tree);

@@ -20,7 +20,7 @@ using namespace oru::ui;
 namespace {
 
 QString password() {
-    return oru::config::SiteSettings::current().skinPassword;
+    return oru::config::SiteSettings::defaults().skinPassword;
 }
 
 SkinComponent demoTree() {
@@ -71,7 +71,7 @@ void loadSkin(benchmark::State& state, const QByteArray& block) {
         TSplashForm_Login_RarU2 splash(nullptr);
         MainFormSetup setup;
         setup.skinBlock = block;
-        setup.skinPassword = password();
+        setup.codec = oru::config::SiteSettings::defaults();
         setup.display32 = true;
         TMainForm form(setup, &splash);
         benchmark::DoNotOptimize(form.components().size());

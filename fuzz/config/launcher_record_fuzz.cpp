@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const int64_t tail = oru::config::ComputeTrailerTailLength(file);
     oru::config::TExecutableStructure record;
-    oru::config::LoadExeInfo(file, tail, &record);
+    static const oru::config::CodecPasswords codec = oru::config::SiteSettings::defaults();
+    oru::config::LoadExeInfo(file, tail, codec, &record);
     oru::config::LauncherLayout layout;
     oru::config::ReadLauncherLayout(file, 0, &layout);
     // The plain record parser on its own, with every length byte under the fuzzer's control.

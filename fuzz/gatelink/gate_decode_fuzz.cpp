@@ -11,8 +11,9 @@
 using namespace oru::gatelink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const QByteArray alphabet = oru::config::SiteSettings::current().gateAlphabet.toLatin1();
-    static const TMessageCoder coder(oru::config::SiteSettings::current().gateDefaultPassword.toLatin1());
+    static const oru::config::GateSettings gate = oru::config::SiteSettings::defaults();
+    static const QByteArray alphabet = gate.gateAlphabet.toLatin1();
+    static const TMessageCoder coder(gate.gateDefaultPassword.toLatin1(), alphabet);
     const QByteArrayView text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     bool ok = false;
@@ -28,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (plain.size() != TMessageCoder::kBlockBytes)
         std::abort();
     (void)TDefaultMessage::fromBytes(plain);
-    (void)GateDecodeText(text);
+    (void)GateDecodeText(text, alphabet);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "config/site_settings.h"
 #include "gatelink/gate_link.h"
 #include "gatelink/gate_message_presenter.h"
 #include "gatelink/packet.h"
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
 
     // The first byte chooses the read sizes, so packets split across reads at every position.
-    GateLink link;
+    static const oru::config::SiteSettings site = oru::config::SiteSettings::defaults();
+    GateLink link(site.gate(), site.codec());
     CountingPresenter presenter;
     link.setMessagePresenter(&presenter);
     const qsizetype chunk = size > 0 ? 1 + data[0] % 64 : 1;

@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "common/ansi.h"
 #include "config/launcher_file.h"
 #include "config/site_settings.h"
 #include "core/directory_subsystem.h"
@@ -29,12 +28,12 @@
 
 namespace {
 
-oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Platform& platform,
+oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Files& files,
                                            const QString& title,
                                            const std::optional<QByteArray>& skinBlock) {
     oru::ui::FirstFrameInputs inputs;
     inputs.skinBlock = skinBlock.value_or(QByteArray());
-    QFile settings(oru::core::SettingsFileName(platform.tempPath(), title));
+    QFile settings(oru::core::SettingsFileName(files.tempPath(), title));
     if (settings.size() <= (1 << 20) && settings.open(QIODevice::ReadOnly))
         inputs.settingsFile = settings.readAll();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -46,11 +45,12 @@ oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Platform& platfo
 }
 
 // Every subsystem, built once; the state they work on goes to the controller with them.
-oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state) {
+oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state, const oru::config::SiteSettings& site) {
     using namespace oru::core;
     Subsystems s;
-    s.gate = std::make_unique<oru::gatelink::GateLink>();
-    s.directory = std::make_unique<DirectorySubsystem>(state.launch, state.settings, state.server, *s.gate);
+    s.gate = std::make_unique<oru::gatelink::GateLink>(site.gate(), site.codec());
+    s.directory = std::make_unique<DirectorySubsystem>(state.launch, state.settings, state.server, *s.gate,
+                                                       site.directory(), site.env(), site.codec());
     s.clientFolder = std::make_unique<NoClientFolder>();
     s.installer = std::make_unique<NoClientInstaller>();
     s.selfUpdater = std::make_unique<NoSelfUpdater>();
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     core::TerminationSignals terminationSignals;
     const QString launcherPath = QCoreApplication::applicationFilePath();
     const QString launcherFolder = QFileInfo(launcherPath).absolutePath();
-    config::SiteSettings::install(config::SiteSettings::load(launcherFolder));
-    common::setAnsiCodePage(config::SiteSettings::current().ansiCodepage.toLatin1());
+    const config::SiteSettings site = config::SiteSettings::load(launcherFolder);
+    config::UseAnsiCodePage(site.platform());
 
     // Module-level work: the skin's control classes, the RAR library.
     ui::ControlRegistry::standard();
@@ -89,12 +89,12 @@ int main(int argc, char** argv) {
 
     // An unreadable record ends the launcher without a word.
     bool recordRead = false;
-    const QString title = config::ReadLauncherTitle(launcherPath, &recordRead);
+    const QString title = config::ReadLauncherTitle(launcherPath, site.codec(), &recordRead);
     if (!recordRead)
         return 1;
     QGuiApplication::setApplicationDisplayName(title);
 
-    platform::LinuxPlatform platform;
+    platform::LinuxPlatform platform(site.platform());
     if (!core::EnsureSingleInstance(platform, title))
         return 0;
 
@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
     auto state = std::make_unique<core::LauncherState>();
     state->launch = core::LaunchContext::forLauncher(launcherPath);
     state->launch.rarLibraryFile = rarLibrary.FileName();
-    core::Subsystems subsystems = buildSubsystems(*state);
-    core::TuClientApp controller({&platform, {}}, std::move(state), std::move(subsystems));
+    core::Subsystems subsystems = buildSubsystems(*state, site);
+    core::TuClientApp controller({&platform, {}, site}, std::move(state), std::move(subsystems));
     if (relocated)
         controller.requestQuit();  // the loop ends at its first turn; the copy starts from the relaunch script
 
@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     platform.setActivationHandler([&splash] { splash.bringToFront(); });
     ui::MainFormSetup setup;
     setup.launcherPath = launcherPath;
-    setup.skinBlock = ui::readSkinBlockFromLauncher(launcherPath);
+    setup.codec = site.codec();
+    setup.skinBlock = ui::readSkinBlockFromLauncher(launcherPath, setup.codec);
 
     // The first frame of an earlier start with the same skin, settings and screen shows the window at once; the
     // skin's own controls replace it as soon as they are built.

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "config/password_codec.h"
-#include "config/site_settings.h"
 
 namespace oru::config {
 
@@ -106,20 +105,18 @@ int64_t TrailerTailLength(const QString& path) {
     return tail;
 }
 
-std::optional<QByteArray> EncryptRecord(const QByteArray& plain) {
-    const SiteSettings& settings = SiteSettings::current();
-    const auto inner = BlowfishEncryptRaw(plain, settings.innerPassword);
+std::optional<QByteArray> EncryptRecord(const QByteArray& plain, const CodecPasswords& codec) {
+    const auto inner = BlowfishEncryptRaw(plain, codec.innerPassword);
     if (!inner)
         return std::nullopt;
-    return BlowfishEncryptRaw(*inner, settings.outerPassword);
+    return BlowfishEncryptRaw(*inner, codec.outerPassword);
 }
 
-std::optional<QByteArray> DecryptRecord(const QByteArray& cipher) {
-    const SiteSettings& settings = SiteSettings::current();
-    const auto outer = BlowfishDecryptRaw(cipher, settings.outerPassword);
+std::optional<QByteArray> DecryptRecord(const QByteArray& cipher, const CodecPasswords& codec) {
+    const auto outer = BlowfishDecryptRaw(cipher, codec.outerPassword);
     if (!outer)
         return std::nullopt;
-    return BlowfishDecryptRaw(*outer, settings.innerPassword);
+    return BlowfishDecryptRaw(*outer, codec.innerPassword);
 }
 
 bool ReadLauncherLayout(QIODevice& file, int64_t tailLength, LauncherLayout* layout) {
@@ -148,7 +145,7 @@ bool ReadLauncherLayout(const QString& path, LauncherLayout* layout) {
     return ReadLauncherLayout(file, TrailerTailLength(path), layout);
 }
 
-bool LoadExeInfo(QIODevice& file, int64_t tailLength, TExecutableStructure* record) {
+bool LoadExeInfo(QIODevice& file, int64_t tailLength, const CodecPasswords& codec, TExecutableStructure* record) {
     LauncherLayout layout;
     if (!ReadLauncherLayout(file, tailLength, &layout))
         return false;
@@ -158,7 +155,7 @@ bool LoadExeInfo(QIODevice& file, int64_t tailLength, TExecutableStructure* reco
     QByteArray cipher;
     if (!readAt(file, layout.recordOffset, kEncryptedRecordSize, &cipher))
         return false;
-    const auto plain = DecryptRecord(cipher);
+    const auto plain = DecryptRecord(cipher, codec);
     if (!plain || plain->size() < TExecutableStructure::kSize)
         return false;
     if (record)
@@ -166,16 +163,16 @@ bool LoadExeInfo(QIODevice& file, int64_t tailLength, TExecutableStructure* reco
     return true;
 }
 
-bool LoadExeInfo(const QString& path, TExecutableStructure* record) {
+bool LoadExeInfo(const QString& path, const CodecPasswords& codec, TExecutableStructure* record) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return LoadExeInfo(file, TrailerTailLength(path), record);
+    return LoadExeInfo(file, TrailerTailLength(path), codec, record);
 }
 
-QString ReadLauncherTitle(const QString& path, bool* ok) {
+QString ReadLauncherTitle(const QString& path, const CodecPasswords& codec, bool* ok) {
     TExecutableStructure record;
-    const bool loaded = LoadExeInfo(path, &record);
+    const bool loaded = LoadExeInfo(path, codec, &record);
     if (ok)
         *ok = loaded;
     return loaded ? record.sTitle : QString();

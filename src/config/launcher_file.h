@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "config/executable_structure.h"
+#include "config/site_settings.h"
 
 namespace oru::config {
 
@@ -25,8 +26,8 @@ struct Trailer {
 
 // The enciphered record: the plain record under the inner password, then under the outer password.
 constexpr int kEncryptedRecordSize = TExecutableStructure::kSize + 16;
-std::optional<QByteArray> EncryptRecord(const QByteArray& plain);
-std::optional<QByteArray> DecryptRecord(const QByteArray& cipher);
+std::optional<QByteArray> EncryptRecord(const QByteArray& plain, const CodecPasswords& codec);
+std::optional<QByteArray> DecryptRecord(const QByteArray& cipher, const CodecPasswords& codec);
 
 // Where the appended blocks of a launcher file lie; false when a position falls outside the file.
 struct LauncherLayout {
@@ -42,16 +43,16 @@ bool ReadLauncherLayout(const QString& path, LauncherLayout* layout);
 // The same readers over an open device with a known tail length (no caching): for in-memory files and tools.
 int64_t ComputeTrailerTailLength(QIODevice& file);
 bool ReadLauncherLayout(QIODevice& file, int64_t tailLength, LauncherLayout* layout);
-bool LoadExeInfo(QIODevice& file, int64_t tailLength, TExecutableStructure* record);
+bool LoadExeInfo(QIODevice& file, int64_t tailLength, const CodecPasswords& codec, TExecutableStructure* record);
 
 // Length of the signature tail behind the trailer (0 for unsigned files and non-PE images); cached per path.
 int64_t TrailerTailLength(const QString& path);
 
 // Fills *record from the file; false on any read or codec failure, and when the trailer lacks its flag (a bare
 // program image), so the caller ends the application.
-bool LoadExeInfo(const QString& path, TExecutableStructure* record);
+bool LoadExeInfo(const QString& path, const CodecPasswords& codec, TExecutableStructure* record);
 
 // The record's title, or an empty string when the record cannot be read.
-QString ReadLauncherTitle(const QString& path, bool* ok = nullptr);
+QString ReadLauncherTitle(const QString& path, const CodecPasswords& codec, bool* ok = nullptr);
 
 }  // namespace oru::config

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "common/base64.h"
-#include "config/site_settings.h"
 
 namespace oru::config {
 
@@ -204,16 +203,16 @@ QString BlowfishEncryptBytes(const QByteArray& bytes, const QString& password) {
     return cipher ? common::Base64Encode(*cipher) : QString();
 }
 
-QString EncryptSettingsText(const QString& text) {
-    return BlowfishEncryptText(text, SiteSettings::current().settingsPassword);
+QString EncryptSettingsText(const QString& text, const CodecPasswords& codec) {
+    return BlowfishEncryptText(text, codec.settingsPassword);
 }
 
-QString DecryptSettingsText(const QString& base64) {
-    return BlowfishDecryptText(base64, SiteSettings::current().settingsPassword);
+QString DecryptSettingsText(const QString& base64, const CodecPasswords& codec) {
+    return BlowfishDecryptText(base64, codec.settingsPassword);
 }
 
-QString EncryptLaunchBytes(const QByteArray& bytes) {
-    return BlowfishEncryptBytes(bytes, SiteSettings::current().launchPassword);
+QString EncryptLaunchBytes(const QByteArray& bytes, const CodecPasswords& codec) {
+    return BlowfishEncryptBytes(bytes, codec.launchPassword);
 }
 
 }  // namespace oru::config

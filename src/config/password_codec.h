@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+#include "config/site_settings.h"
+
 namespace oru::config {
 
 // The Blowfish key a password stands for: its UTF-16LE bytes, or their SHA-1 digest when longer than 56 bytes.
@@ -25,9 +27,9 @@ QString BlowfishEncryptText(const QString& text, const QString& password);
 QString BlowfishDecryptText(const QString& base64, const QString& password);
 QString BlowfishEncryptBytes(const QByteArray& bytes, const QString& password);
 
-// The same with the site settings' settings password and launch password.
-QString EncryptSettingsText(const QString& text);
-QString DecryptSettingsText(const QString& base64);
-QString EncryptLaunchBytes(const QByteArray& bytes);
+// The same with the codec section's settings password and launch password.
+QString EncryptSettingsText(const QString& text, const CodecPasswords& codec);
+QString DecryptSettingsText(const QString& base64, const CodecPasswords& codec);
+QString EncryptLaunchBytes(const QByteArray& bytes, const CodecPasswords& codec);
 
 }  // namespace oru::config

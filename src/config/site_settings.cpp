@@ -1,4 +1,4 @@
-// Site settings: compiled-in defaults, INI overrides and the process-wide instance.
+// Site settings: compiled-in defaults and INI overrides.
 #include "config/site_settings.h"
 
 #include <QDir>
@@ -121,11 +121,6 @@ void warn(QStringList* warnings, const QString& text) {
         warnings->append(text);
 }
 
-SiteSettings& installed() {
-    static SiteSettings settings = SiteSettings::defaults();
-    return settings;
-}
-
 }  // namespace
 
 SiteSettings SiteSettings::defaults() {
@@ -229,15 +224,12 @@ SiteSettings SiteSettings::load(const QString& launcherDir, QStringList* warning
     return settings;
 }
 
-const SiteSettings& SiteSettings::current() {
-    return installed();
-}
-
-void SiteSettings::install(const SiteSettings& settings) {
-    installed() = settings;
-    if (!common::setAnsiCodePage(settings.ansiCodepage.toLatin1()))
-        std::fprintf(stderr, "oru-launcher.conf: code page %s is unknown, keeping %s\n",
-                     settings.ansiCodepage.toLatin1().constData(), common::ansiCodePage().constData());
+bool UseAnsiCodePage(const PlatformSettings& platform) {
+    if (common::setAnsiCodePage(platform.ansiCodepage.toLatin1()))
+        return true;
+    std::fprintf(stderr, "oru-launcher.conf: code page %s is unknown, keeping %s\n",
+                 platform.ansiCodepage.toLatin1().constData(), common::ansiCodePage().constData());
+    return false;
 }
 
 }  // namespace oru::config

@@ -6,34 +6,56 @@
 
 namespace oru::config {
 
-struct SiteSettings {
-    // [account]
+// The sections of the settings file, each a type of its own so that a subsystem is handed exactly the section it
+// reads. Member names keep their section's prefix, so code and settings file read alike.
+struct AccountSettings {  // [account]
     QString accountBaseUrl;
     QString accountSignKey;
     QString accountExtraParam;
-    // [directory]
+};
+
+struct DirectorySettings {  // [directory]
     QString directoryApiKey;
-    // [codec]
+};
+
+struct CodecPasswords {  // [codec]
     QString outerPassword;
     QString innerPassword;
     QString skinPassword;
     QString launchPassword;
     QString settingsPassword;
-    // [gate]
+};
+
+struct GateSettings {  // [gate]
     QString gateAlphabet;
     QString gateDefaultPassword;
     QString gateTokenPassword;   // enciphered form, see DecryptSettingsText
     QString gateAnswerPassword;  // enciphered form
-    // [env]
+};
+
+struct EnvSettings {  // [env]
     QString envMarker;
     QString envKey;
-    // [update]
+};
+
+struct UpdateSettings {  // [update]
     QString albumOrigin;
     QString netdisk360Origin;
-    // [platform]
+};
+
+struct PlatformSettings {  // [platform]
     QString ansiCodepage;
     QString exeRunner;
+};
 
+// All sections. Each program loads them once at start-up and hands every subsystem its section by value.
+struct SiteSettings : AccountSettings,
+                      DirectorySettings,
+                      CodecPasswords,
+                      GateSettings,
+                      EnvSettings,
+                      UpdateSettings,
+                      PlatformSettings {
     static SiteSettings defaults();
 
     // Defaults, then <launcherDir>/oru-launcher.conf, then the file $ORU_LAUNCHER_CONF names.
@@ -42,9 +64,17 @@ struct SiteSettings {
     // Applies one INI file over *this.
     void applyFile(const QString& path, QStringList* warnings = nullptr);
 
-    // The process-wide settings; defaults until install() is called at start-up.
-    static const SiteSettings& current();
-    static void install(const SiteSettings& settings);
+    const AccountSettings& account() const { return *this; }
+    const DirectorySettings& directory() const { return *this; }
+    const CodecPasswords& codec() const { return *this; }
+    const GateSettings& gate() const { return *this; }
+    const EnvSettings& env() const { return *this; }
+    const UpdateSettings& update() const { return *this; }
+    const PlatformSettings& platform() const { return *this; }
 };
+
+// Makes the section's ANSI code page the process's one (common/ansi); false, keeping the old one, when iconv does
+// not know it. Each program calls it once after loading its settings.
+bool UseAnsiCodePage(const PlatformSettings& platform);
 
 }  // namespace oru::config

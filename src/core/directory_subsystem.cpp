@@ -10,13 +10,17 @@ DirectorySubsystem::DirectorySubsystem(LaunchContext& launch,
                                        LocalSettings& settings,
                                        directory::SelectedServer& selected,
                                        directory::IGateConnector& gate,
+                                       const config::DirectorySettings& directory,
+                                       config::EnvSettings env,
+                                       config::CodecPasswords codec,
                                        QObject* parent)
-    : IDirectoryService(parent), m_launch(launch), m_settings(settings), m_selected(selected) {
+    : IDirectoryService(parent), m_launch(launch), m_settings(settings), m_codec(std::move(codec)), m_selected(selected) {
     m_client = std::make_unique<directory::DirectoryClient>(
         m_model, m_launch.clientType, [this](TMessageType type, const QString& text) { emit status(type, text); },
-        config::SiteSettings::current().directoryApiKey);
+        directory.directoryApiKey);
     m_selection = std::make_unique<directory::ServerSelection>(m_model, *m_client, m_settings.selectedServerId,
-                                                               m_settings.cachedServerInfo, m_selected);
+                                                               m_settings.cachedServerInfo, m_selected,
+                                                               std::move(env));
     m_selection->setGateConnector(&gate);
     m_selection->setAtCheckVer(true);
     using directory::ServerSelection;
@@ -55,7 +59,7 @@ void DirectorySubsystem::ApplyDisplayOptions(const directory::TServerInfo& model
 
 directory::DirectoryUrls DirectorySubsystem::directoryUrls() const {
     config::TExecutableStructure record;
-    if (!config::LoadExeInfo(m_launch.launcherPath, &record))
+    if (!config::LoadExeInfo(m_launch.launcherPath, m_codec, &record))
         record = m_launch.record;
     return directory::DirectoryUrls{record.ServerListURL, record.ServerListURL2, record.ServerListURL3};
 }

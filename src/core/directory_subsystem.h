@@ -23,11 +23,15 @@ class DirectorySubsystem : public IDirectoryService {
     Q_OBJECT
 public:
     // `launch` (launcher file, record copy, client type), `settings` (SID, cached server information text, display
-    // settings), `selected` and `gate` must outlive this object.
+    // settings), `selected` and `gate` must outlive this object; `directory` signs requests, `env` deciphers a
+    // protected server list and `codec` reads the record.
     DirectorySubsystem(LaunchContext& launch,
                        LocalSettings& settings,
                        directory::SelectedServer& selected,
                        directory::IGateConnector& gate,
+                       const config::DirectorySettings& directory,
+                       config::EnvSettings env,
+                       config::CodecPasswords codec,
                        QObject* parent = nullptr);
     ~DirectorySubsystem() override;
 
@@ -59,6 +63,7 @@ private:
 
     LaunchContext& m_launch;
     LocalSettings& m_settings;
+    config::CodecPasswords m_codec;
     directory::SelectedServer& m_selected;
     directory::TServerInfo m_model;
     std::unique_ptr<directory::DirectoryClient> m_client;

@@ -69,7 +69,7 @@ bool SaveSettings(const QString& path, const LocalSettings& settings) {
     return file.save(path);
 }
 
-void LoadServerInfoCache(const QString& path, LocalSettings* settings) {
+void LoadServerInfoCache(const QString& path, const config::CodecPasswords& codec, LocalSettings* settings) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
@@ -85,16 +85,16 @@ void LoadServerInfoCache(const QString& path, LocalSettings* settings) {
     common::Base64Decode(base64, &ok);
     if (!ok)
         return;
-    const QString text = config::DecryptSettingsText(base64);
+    const QString text = config::DecryptSettingsText(base64, codec);
     if (!text.isEmpty() && isPlausibleText(text))
         settings->cachedServerInfo = text;
 }
 
-bool SaveServerInfoCache(const QString& path, const LocalSettings& settings) {
+bool SaveServerInfoCache(const QString& path, const config::CodecPasswords& codec, const LocalSettings& settings) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(config::EncryptSettingsText(settings.cachedServerInfo).toLatin1() + "\r\n");
+    file.write(config::EncryptSettingsText(settings.cachedServerInfo, codec).toLatin1() + "\r\n");
     return file.commit();
 }
 

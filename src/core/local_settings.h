@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/display_settings.h"
+#include "config/site_settings.h"
 
 namespace oru::core {
 
@@ -31,9 +32,10 @@ void LoadSettings(const QString& path, LocalSettings* settings);
 // Writes the current layout, keeping every other line of the file.
 bool SaveSettings(const QString& path, const LocalSettings& settings);
 
-// A cache that is missing or cannot be decrypted leaves the cached text as it is.
-void LoadServerInfoCache(const QString& path, LocalSettings* settings);
-bool SaveServerInfoCache(const QString& path, const LocalSettings& settings);
+// The cache is enciphered with the codec's settings password. A cache that is missing or cannot be decrypted leaves
+// the cached text as it is.
+void LoadServerInfoCache(const QString& path, const config::CodecPasswords& codec, LocalSettings* settings);
+bool SaveServerInfoCache(const QString& path, const config::CodecPasswords& codec, const LocalSettings& settings);
 
 // The ten sizes of the skin's resolution list; index 8 is the default.
 QStringList SkinResolutionList();

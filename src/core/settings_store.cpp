@@ -5,11 +5,11 @@
 
 namespace oru::core {
 
-SettingsStore::SettingsStore(QString tempPath, QString launcherPath)
-    : m_tempPath(std::move(tempPath)), m_launcherPath(std::move(launcherPath)) {}
+SettingsStore::SettingsStore(QString tempPath, QString launcherPath, config::CodecPasswords codec)
+    : m_tempPath(std::move(tempPath)), m_launcherPath(std::move(launcherPath)), m_codec(std::move(codec)) {}
 
 QString SettingsStore::Title() const {
-    return config::ReadLauncherTitle(m_launcherPath);
+    return config::ReadLauncherTitle(m_launcherPath, m_codec);
 }
 
 QString SettingsStore::SettingsFileName() const {
@@ -29,11 +29,11 @@ bool SettingsStore::SaveSettings(const LocalSettings& settings) const {
 }
 
 void SettingsStore::LoadServerInfoCache(LocalSettings& settings) const {
-    core::LoadServerInfoCache(ServerInfoCacheFileName(), &settings);
+    core::LoadServerInfoCache(ServerInfoCacheFileName(), m_codec, &settings);
 }
 
 bool SettingsStore::SaveServerInfoCache(const LocalSettings& settings) const {
-    return core::SaveServerInfoCache(ServerInfoCacheFileName(), settings);
+    return core::SaveServerInfoCache(ServerInfoCacheFileName(), m_codec, settings);
 }
 
 }  // namespace oru::core

@@ -4,14 +4,16 @@
 
 #include <QString>
 
+#include "config/site_settings.h"
 #include "core/local_settings.h"
 
 namespace oru::core {
 
 class SettingsStore {
 public:
-    // `tempPath` ends with a separator; the title is read from the launcher file at every use.
-    SettingsStore(QString tempPath, QString launcherPath);
+    // `tempPath` ends with a separator; the title is read from the launcher file at every use, with `codec`, which
+    // also enciphers the cache.
+    SettingsStore(QString tempPath, QString launcherPath, config::CodecPasswords codec);
 
     QString Title() const;
     QString SettingsFileName() const;
@@ -25,6 +27,7 @@ public:
 private:
     QString m_tempPath;
     QString m_launcherPath;
+    config::CodecPasswords m_codec;
 };
 
 }  // namespace oru::core

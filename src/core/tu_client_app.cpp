@@ -33,14 +33,14 @@ TuClientApp::TuClientApp(Environment environment,
     : QObject(parent),
       m_env(std::move(environment)),
       m_state(std::move(state)),
-      m_store(m_env.platform->tempPath(), m_state->launch.launcherPath),
+      m_store(m_env.platform->tempPath(), m_state->launch.launcherPath, m_env.site.codec()),
       m_subsystems(std::move(subsystems)) {
     Q_ASSERT(m_env.platform);
     Q_ASSERT(m_subsystems.complete());
     LoadSettings();
     LoadServerInfoCache();
 
-    if (!config::LoadExeInfo(m_state->launch.launcherPath, &m_state->launch.record))
+    if (!config::LoadExeInfo(m_state->launch.launcherPath, m_env.site.codec(), &m_state->launch.record))
         requestQuit();
     // The stored id takes effect when the settings are read again during the start-up check.
     m_state->settings.selectedServerId = 0;

@@ -17,6 +17,7 @@
 #include "core/progress_view.h"
 #include "core/scan_login_poll.h"
 #include "core/settings_store.h"
+#include "config/site_settings.h"
 #include "core/startup_check.h"
 #include "core/status_panel.h"
 #include "core/subsystems.h"
@@ -47,6 +48,9 @@ public:
         platform::Platform* platform = nullptr;  // required; outlives the controller
         // Ends the application at the next turn of the event loop (default); tests record it instead.
         std::function<void()> requestQuit;
+        // The sections the controller hands its subsystems (record and cache passwords, gate, env); main() gives
+        // the loaded ones, tests keep the defaults or set their own.
+        config::SiteSettings site = config::SiteSettings::defaults();
     };
 
     // `state` names the launcher file (state->launch.launcherPath), which carries the record; `subsystems` must be

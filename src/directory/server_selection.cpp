@@ -6,7 +6,6 @@
 #include "common/ansi.h"
 #include "common/protected_text.h"
 #include "common/system_text.h"
-#include "config/site_settings.h"
 #include "directory/directory_client.h"
 #include "directory/gate_connector.h"
 #include "directory/host_address.h"
@@ -21,6 +20,7 @@ ServerSelection::ServerSelection(TServerInfo& model,
                                  int32_t& sid,
                                  QString& cachedServerInfoText,
                                  SelectedServer& selected,
+                                 config::EnvSettings env,
                                  QObject* parent)
     : QObject(parent),
       m_model(model),
@@ -28,6 +28,7 @@ ServerSelection::ServerSelection(TServerInfo& model,
       m_sid(sid),
       m_cachedText(cachedServerInfoText),
       m_selected(selected),
+      m_env(std::move(env)),
       m_resolve([](const QString& h) { return ResolveHostAddress(h); }),
       m_ticks([] { return oru::common::TickCount(); }) {}
 
@@ -90,9 +91,8 @@ bool ServerSelection::CheckServerListUrl() {
 bool ServerSelection::LoadServerInfoString(const QString& text) {
     QString source = text;
     if (m_model.Modinfo().isEncrypt()) {
-        const auto& settings = oru::config::SiteSettings::current();
-        source = oru::common::DecodeProtectedText(source, oru::common::toAnsi(settings.envMarker),
-                                                  oru::common::toAnsi(settings.envKey));
+        source = oru::common::DecodeProtectedText(source, oru::common::toAnsi(m_env.envMarker),
+                                                  oru::common::toAnsi(m_env.envKey));
     }
     const bool result = m_model.LoadServerListFromJSONString(source);
     emit displayOptionsLoaded(m_model);

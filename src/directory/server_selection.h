@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/message_type.h"
+#include "config/site_settings.h"
 #include "directory/selected_server.h"
 #include "directory/server_connect_list.h"
 #include "directory/server_info.h"
@@ -34,11 +35,13 @@ class ServerSelection : public QObject {
 
 public:
     // `sid`, `cachedServerInfoText` and `selected` are the controller's values; all references must outlive this.
+    // `env` deciphers a protected server list.
     ServerSelection(TServerInfo& model,
                     DirectoryClient& client,
                     int32_t& sid,
                     QString& cachedServerInfoText,
                     SelectedServer& selected,
+                    config::EnvSettings env,
                     QObject* parent = nullptr);
 
     // Collaborators bound later (the skin's controls, the gate link); nullptr unbinds.
@@ -90,6 +93,7 @@ private:
     int32_t& m_sid;
     QString& m_cachedText;
     SelectedServer& m_selected;
+    config::EnvSettings m_env;
     IServerTreeView* m_tree = nullptr;
     IServerCombobox* m_combo = nullptr;
     IGateConnector* m_gate = nullptr;

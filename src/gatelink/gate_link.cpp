@@ -8,7 +8,6 @@
 #include "common/base64.h"
 #include "common/hashing.h"
 #include "config/password_codec.h"
-#include "config/site_settings.h"
 #include "gatelink/gate_account_dialogs.h"
 #include "gatelink/gate_message_presenter.h"
 #include "gatelink/gate_text.h"
@@ -24,10 +23,12 @@ const QString kCaption = QStringLiteral("提示信息");
 
 }  // namespace
 
-GateLink::GateLink(QObject* parent)
+GateLink::GateLink(config::GateSettings gate, config::CodecPasswords codec, QObject* parent)
     : QObject(parent),
+      m_gateSettings(std::move(gate)),
+      m_codec(std::move(codec)),
       FClientSocket(new QTcpSocket(this)),
-      GateMessageCoder(config::SiteSettings::current().gateDefaultPassword.toLatin1()) {
+      GateMessageCoder(m_gateSettings.gateDefaultPassword.toLatin1(), m_gateSettings.gateAlphabet.toLatin1()) {
     // The socket's own buffer is bounded too, so a flood waits in the kernel rather than in memory.
     FClientSocket->setReadBufferSize(kBufferCap);
     connect(FClientSocket, &QTcpSocket::connected, this, &GateLink::GateConnected);
@@ -91,7 +92,7 @@ void GateLink::setServerKey(const QByteArray& key) {
 }
 
 void GateLink::SetServerKey(const QString& key) {
-    const QString password = config::DecryptSettingsText(key);
+    const QString password = config::DecryptSettingsText(key, m_codec);
     if (!password.isEmpty())
         GateMessageCoder.setPassWord(common::toAnsi(password));
 }
@@ -111,15 +112,14 @@ std::optional<QByteArray> GateLink::AnswerGateToken(const QByteArray& encodedTok
     if (encodedToken.isEmpty())
         return std::nullopt;
     bool decoded = false;
-    const QString token = GateDecodeText(encodedToken, &decoded);
+    const QString token = GateDecodeText(encodedToken, m_gateSettings.gateAlphabet.toLatin1(), &decoded);
     bool base64 = false;
     common::Base64Decode(token, &base64);
     if (!decoded || !base64 || token.isEmpty())
         return std::nullopt;
 
-    const config::SiteSettings& site = config::SiteSettings::current();
-    const QString tokenPassword = config::DecryptSettingsText(site.gateTokenPassword);
-    const QString answerPassword = config::DecryptSettingsText(site.gateAnswerPassword);
+    const QString tokenPassword = config::DecryptSettingsText(m_gateSettings.gateTokenPassword, m_codec);
+    const QString answerPassword = config::DecryptSettingsText(m_gateSettings.gateAnswerPassword, m_codec);
     if (tokenPassword.isEmpty() || answerPassword.isEmpty())
         return std::nullopt;
     const QString plainToken = config::BlowfishDecryptText(token, tokenPassword);
@@ -129,7 +129,7 @@ std::optional<QByteArray> GateLink::AnswerGateToken(const QByteArray& encodedTok
     const QString cipher = config::BlowfishEncryptText(digest, answerPassword);
     if (cipher.isEmpty())
         return std::nullopt;
-    return GateEncodeText(cipher);
+    return GateEncodeText(cipher, m_gateSettings.gateAlphabet.toLatin1());
 }
 
 void GateLink::HandleGateMessage(const QByteArray& content) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "common/message_type.h"
+#include "config/site_settings.h"
 #include "directory/gate_connector.h"
 #include "gatelink/default_message.h"
 #include "gatelink/message_coder.h"
@@ -36,7 +37,9 @@ public:
     static constexpr int kErrorTimedOut = 10060;
     static constexpr int kErrorRefused = 10061;
 
-    explicit GateLink(QObject* parent = nullptr);
+    // The gate section gives the alphabet, the first coder password and the enciphered handshake passwords; the
+    // codec's settings password deciphers those and the server keys.
+    GateLink(config::GateSettings gate, config::CodecPasswords codec, QObject* parent = nullptr);
     ~GateLink() override;
 
     void setMessagePresenter(IGateMessagePresenter* presenter) { m_presenter = presenter; }
@@ -99,6 +102,8 @@ private:
     void reportError(int code);
     void capBuffer();
 
+    config::GateSettings m_gateSettings;
+    config::CodecPasswords m_codec;
     QTcpSocket* FClientSocket;
     TMessageCoder GateMessageCoder;
     bool FConnected = false;

@@ -3,17 +3,11 @@
 
 #include <array>
 
-#include "config/site_settings.h"
-
 namespace oru::gatelink {
 namespace {
 
 constexpr char kPad = '=';
 constexpr qint8 kNoValue = -1;
-
-QByteArray currentAlphabet() {
-    return config::SiteSettings::current().gateAlphabet.toLatin1();
-}
 
 std::array<qint8, 256> decodeTable(QByteArrayView alphabet) {
     std::array<qint8, 256> table;
@@ -25,10 +19,6 @@ std::array<qint8, 256> decodeTable(QByteArrayView alphabet) {
 }
 
 }  // namespace
-
-QByteArray GateEncodeBytes(QByteArrayView bytes) {
-    return GateEncodeBytes(bytes, currentAlphabet());
-}
 
 QByteArray GateEncodeBytes(QByteArrayView bytes, QByteArrayView alphabet) {
     if (alphabet.size() < 64)
@@ -56,10 +46,6 @@ QByteArray GateEncodeBytes(QByteArrayView bytes, QByteArrayView alphabet) {
         out.append(kPad);
     }
     return out;
-}
-
-QByteArray GateDecodeBytes(QByteArrayView text, bool* ok) {
-    return GateDecodeBytes(text, currentAlphabet(), ok);
 }
 
 QByteArray GateDecodeBytes(QByteArrayView text, QByteArrayView alphabet, bool* ok) {
@@ -112,12 +98,12 @@ QByteArray GateDecodeBytes(QByteArrayView text, QByteArrayView alphabet, bool* o
     return out;
 }
 
-QByteArray GateEncodeText(const QString& text) {
-    return GateEncodeBytes(text.toUtf8());
+QByteArray GateEncodeText(const QString& text, QByteArrayView alphabet) {
+    return GateEncodeBytes(text.toUtf8(), alphabet);
 }
 
-QString GateDecodeText(QByteArrayView text, bool* ok) {
-    return QString::fromUtf8(GateDecodeBytes(text, ok));
+QString GateDecodeText(QByteArrayView text, QByteArrayView alphabet, bool* ok) {
+    return QString::fromUtf8(GateDecodeBytes(text, alphabet, ok));
 }
 
 }  // namespace oru::gatelink

@@ -7,17 +7,15 @@
 
 namespace oru::gatelink {
 
-// The forms without an alphabet argument use SiteSettings::current().gateAlphabet.
-QByteArray GateEncodeBytes(QByteArrayView bytes);
+// The alphabet is the gate section's 64 symbols (GateSettings::gateAlphabet); a shorter one encodes nothing.
 QByteArray GateEncodeBytes(QByteArrayView bytes, QByteArrayView alphabet);
 
 // Never fails: a character outside the alphabet counts as 0 and clears *ok, and so does a last group of fewer
 // than four characters (decoded as if padded). A CR or LF at the start of a group is skipped.
-QByteArray GateDecodeBytes(QByteArrayView text, bool* ok = nullptr);
 QByteArray GateDecodeBytes(QByteArrayView text, QByteArrayView alphabet, bool* ok = nullptr);
 
 // The UTF-8 bytes of a text, encoded; and the inverse.
-QByteArray GateEncodeText(const QString& text);
-QString GateDecodeText(QByteArrayView text, bool* ok = nullptr);
+QByteArray GateEncodeText(const QString& text, QByteArrayView alphabet);
+QString GateDecodeText(QByteArrayView text, QByteArrayView alphabet, bool* ok = nullptr);
 
 }  // namespace oru::gatelink

@@ -102,9 +102,8 @@ void TMessageCoder::CipherDeleter::operator()(EVP_CIPHER_CTX* ctx) const {
     EVP_CIPHER_CTX_free(ctx);
 }
 
-TMessageCoder::TMessageCoder() : TMessageCoder(QByteArray()) {}
-
-TMessageCoder::TMessageCoder(const QByteArray& password) : FPassWord(password) {
+TMessageCoder::TMessageCoder(const QByteArray& password, const QByteArray& alphabet)
+    : FPassWord(password), m_alphabet(alphabet) {
     keySetup();
 }
 
@@ -159,7 +158,7 @@ QByteArray TMessageCoder::decryptBlocks(QByteArrayView cipher) const {
 
 QByteArray TMessageCoder::DecodeMessage(QByteArrayView value) const {
     QByteArray bytes(kBlockBytes, '\0');
-    const QByteArray decoded = GateDecodeBytes(value);
+    const QByteArray decoded = GateDecodeBytes(value, m_alphabet);
     std::memcpy(bytes.data(), decoded.constData(), std::min<qsizetype>(decoded.size(), kBlockBytes));
     return decryptBlocks(bytes);
 }
@@ -167,7 +166,7 @@ QByteArray TMessageCoder::DecodeMessage(QByteArrayView value) const {
 QByteArray TMessageCoder::EncodeMessage(QByteArrayView plain) const {
     QByteArray bytes(kBlockBytes, '\0');
     std::memcpy(bytes.data(), plain.data(), std::min<qsizetype>(plain.size(), kBlockBytes));
-    return GateEncodeBytes(encryptBlocks(bytes));
+    return GateEncodeBytes(encryptBlocks(bytes), m_alphabet);
 }
 
 QByteArray TMessageCoder::EncodeMessage(const TDefaultMessage& message) const {

@@ -19,8 +19,8 @@ public:
     static constexpr int kBlockBytes = 32;
     static constexpr int kTextLength = 44;
 
-    TMessageCoder();
-    explicit TMessageCoder(const QByteArray& password);
+    // The alphabet is the gate text's (GateSettings::gateAlphabet); the password keys the cipher.
+    TMessageCoder(const QByteArray& password, const QByteArray& alphabet);
     ~TMessageCoder();
     TMessageCoder(const TMessageCoder&) = delete;
     TMessageCoder& operator=(const TMessageCoder&) = delete;
@@ -55,6 +55,7 @@ private:
     void keySetup();
 
     QByteArray FPassWord;
+    QByteArray m_alphabet;
     KeySchedule FECKey128{};
     KeySchedule FDCKey128{};
     Cipher m_encrypt;

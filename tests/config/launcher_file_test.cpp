@@ -12,6 +12,8 @@ using namespace oru::config;
 
 namespace {
 
+const CodecPasswords kCodec = SiteSettings::defaults();
+
 void putInt(QByteArray& bytes, int offset, int32_t value) {
     std::memcpy(bytes.data() + offset, &value, 4);
 }
@@ -23,7 +25,7 @@ QByteArray encryptedRecord(const QString& title, int32_t channel = 7) {
     r.ServerListURL = QStringLiteral("local");
     QByteArray plain;
     EXPECT_TRUE(r.toBytes(&plain));
-    const auto cipher = EncryptRecord(plain);
+    const auto cipher = EncryptRecord(plain, kCodec);
     EXPECT_TRUE(cipher && cipher->size() == kEncryptedRecordSize);
     return cipher.value_or(QByteArray());
 }
@@ -97,13 +99,20 @@ TEST_F(LauncherFileTest, UnsignedFileHasTheTrailerAtTheEnd) {
     // With no packages the record ends right in front of the 16-byte trailer.
     EXPECT_EQ(layout.recordOffset + kEncryptedRecordSize, layout.fileSize - 16);
     TExecutableStructure r;
-    ASSERT_TRUE(LoadExeInfo(path, &r));
+    ASSERT_TRUE(LoadExeInfo(path, kCodec, &r));
     EXPECT_EQ(r.sTitle, QStringLiteral("奥鲁"));
     EXPECT_EQ(r.ServerListURL, QStringLiteral("local"));
     EXPECT_EQ(r.nGMChannel, 7);
     bool ok = false;
-    EXPECT_EQ(ReadLauncherTitle(path, &ok), QStringLiteral("奥鲁"));
+    EXPECT_EQ(ReadLauncherTitle(path, kCodec, &ok), QStringLiteral("奥鲁"));
     EXPECT_TRUE(ok);
+    // Another site's record passwords cannot read it.
+    for (QString CodecPasswords::*password : {&CodecPasswords::outerPassword, &CodecPasswords::innerPassword}) {
+        CodecPasswords other = kCodec;
+        other.*password = QStringLiteral("0A1B2C3D-0000-4000-8000-00000000FFFF");
+        TExecutableStructure garbled;
+        EXPECT_FALSE(LoadExeInfo(path, other, &garbled) && garbled.sTitle == r.sTitle);
+    }
 }
 
 TEST_F(LauncherFileTest, PackagesSitBetweenRecordAndTrailer) {
@@ -117,14 +126,14 @@ TEST_F(LauncherFileTest, PackagesSitBetweenRecordAndTrailer) {
     EXPECT_EQ(layout.recordOffset, 4096);
     EXPECT_EQ(layout.package32Offset, 4096 + 2348);
     EXPECT_EQ(layout.package64Offset, 4096 + 2348 + 3000);
-    EXPECT_EQ(ReadLauncherTitle(path), QStringLiteral("pkg"));
+    EXPECT_EQ(ReadLauncherTitle(path, kCodec), QStringLiteral("pkg"));
 }
 
 TEST_F(LauncherFileTest, NonPeImageNeverSearchesForASignature) {
     QByteArray file = launcher(elfImage(), encryptedRecord(QStringLiteral("linux")), {}, {});
     const QString path = write("elf", file);
     EXPECT_EQ(TrailerTailLength(path), 0);
-    EXPECT_EQ(ReadLauncherTitle(path), QStringLiteral("linux"));
+    EXPECT_EQ(ReadLauncherTitle(path, kCodec), QStringLiteral("linux"));
 }
 
 TEST_F(LauncherFileTest, SignedFileIsFoundWithUpTo87BytesOfPadding) {
@@ -132,7 +141,7 @@ TEST_F(LauncherFileTest, SignedFileIsFoundWithUpTo87BytesOfPadding) {
     for (int padding : {0, 1, 7, 8, 40, 86, 87}) {
         const QString path = write(QStringLiteral("signed%1.exe").arg(padding), sign(unsignedFile, padding));
         EXPECT_EQ(TrailerTailLength(path), padding + 1200) << padding;
-        EXPECT_EQ(ReadLauncherTitle(path), QStringLiteral("签名")) << padding;
+        EXPECT_EQ(ReadLauncherTitle(path, kCodec), QStringLiteral("签名")) << padding;
     }
 }
 
@@ -142,7 +151,7 @@ TEST_F(LauncherFileTest, SignedFileWith88BytesOfPaddingIsReadAsUnsigned) {
     EXPECT_EQ(TrailerTailLength(path), 0);
     TExecutableStructure r;
     // The last 16 bytes are certificate bytes: sizes are meaningless and the read fails or yields garbage.
-    if (LoadExeInfo(path, &r)) {
+    if (LoadExeInfo(path, kCodec, &r)) {
         EXPECT_NE(r.sTitle, QStringLiteral("签名"));
     }
 }
@@ -153,7 +162,7 @@ TEST_F(LauncherFileTest, SearchBeforeTheStartOfTheFileIsNoMatch) {
     putInt(tiny, 412, 100000);  // larger than the file: every try lies before its start
     const QString path = write("tiny.exe", tiny);
     EXPECT_EQ(TrailerTailLength(path), 0);
-    EXPECT_FALSE(LoadExeInfo(path, nullptr));
+    EXPECT_FALSE(LoadExeInfo(path, kCodec, nullptr));
 }
 
 TEST_F(LauncherFileTest, TailLengthIsCachedForThePath) {
@@ -165,17 +174,17 @@ TEST_F(LauncherFileTest, TailLengthIsCachedForThePath) {
 }
 
 TEST_F(LauncherFileTest, DamagedFilesFailWithoutCrashing) {
-    EXPECT_FALSE(LoadExeInfo(dir.filePath("missing.exe"), nullptr));
-    EXPECT_FALSE(LoadExeInfo(write("empty", {}), nullptr));
-    EXPECT_FALSE(LoadExeInfo(write("short", QByteArray(100, 'x')), nullptr));
+    EXPECT_FALSE(LoadExeInfo(dir.filePath("missing.exe"), kCodec, nullptr));
+    EXPECT_FALSE(LoadExeInfo(write("empty", {}), kCodec, nullptr));
+    EXPECT_FALSE(LoadExeInfo(write("short", QByteArray(100, 'x')), kCodec, nullptr));
     // Package sizes that point before the start of the file.
     Trailer t;
     t.Package32Size = 0xFFFFFFF0u;
     t.Package64Size = 0xFFFFFFF0u;
     t.Flag = Trailer::kFlag;
-    EXPECT_FALSE(LoadExeInfo(write("huge-sizes", QByteArray(5000, 'x') + t.toBytes()), nullptr));
+    EXPECT_FALSE(LoadExeInfo(write("huge-sizes", QByteArray(5000, 'x') + t.toBytes()), kCodec, nullptr));
     bool ok = true;
-    EXPECT_TRUE(ReadLauncherTitle(dir.filePath("missing.exe"), &ok).isEmpty());
+    EXPECT_TRUE(ReadLauncherTitle(dir.filePath("missing.exe"), kCodec, &ok).isEmpty());
     EXPECT_FALSE(ok);
 }
 
@@ -188,11 +197,11 @@ TEST_F(LauncherFileTest, FileWithoutTheTrailerFlagCarriesNoRecord) {
         t.Flag = flag;
         const QString path = write(QStringLiteral("flag%1").arg(flag), elfImage() + record + t.toBytes());
         bool ok = true;
-        EXPECT_TRUE(ReadLauncherTitle(path, &ok).isEmpty()) << flag;
+        EXPECT_TRUE(ReadLauncherTitle(path, kCodec, &ok).isEmpty()) << flag;
         EXPECT_FALSE(ok) << flag;
     }
     // The same bytes with the flag read as before.
-    EXPECT_EQ(ReadLauncherTitle(write("flagged", launcher(elfImage(), record, {}, {}))), QStringLiteral("bare"));
+    EXPECT_EQ(ReadLauncherTitle(write("flagged", launcher(elfImage(), record, {}, {})), kCodec), QStringLiteral("bare"));
 }
 
 TEST_F(LauncherFileTest, TrailerBytesAreFourLittleEndianWords) {

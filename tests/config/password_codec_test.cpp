@@ -207,15 +207,20 @@ TEST(PasswordCodecTest, StreamDecryptsFromTheStartAndWritesAtThePlainPosition) {
     EXPECT_EQ(target, QByteArray("prefix:") + plain);
 }
 
-TEST(PasswordCodecTest, SettingsAndLaunchOperationsUseTheSiteSettingsPasswords) {
-    const SiteSettings& s = SiteSettings::current();
+TEST(PasswordCodecTest, SettingsAndLaunchOperationsUseTheGivenCodecPasswords) {
+    const CodecPasswords defaults = SiteSettings::defaults();
+    CodecPasswords s = defaults;
+    s.settingsPassword = QStringLiteral("another-settings-password");
+    s.launchPassword = QStringLiteral("another-launch-password");
     const QString text = QStringLiteral("服务器信息缓存");
-    const QString settings = EncryptSettingsText(text);
+    const QString settings = EncryptSettingsText(text, s);
     EXPECT_EQ(BlowfishDecryptText(settings, s.settingsPassword), text);
-    EXPECT_EQ(DecryptSettingsText(settings), text);
+    EXPECT_EQ(DecryptSettingsText(settings, s), text);
+    EXPECT_NE(DecryptSettingsText(settings, defaults), text);
     const QByteArray record = pattern(764);
-    const QString launch = EncryptLaunchBytes(record);
+    const QString launch = EncryptLaunchBytes(record, s);
     EXPECT_EQ(BlowfishDecryptRaw(oru::common::Base64Decode(launch), s.launchPassword), record);
+    EXPECT_NE(BlowfishDecryptRaw(oru::common::Base64Decode(launch), defaults.launchPassword), record);
 }
 
 TEST(PasswordCodecTest, GatePasswordsDecryptToPlainPasswords) {

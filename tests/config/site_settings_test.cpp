@@ -1,4 +1,4 @@
-// Site settings: defaults, INI overrides, the environment's file, validation and installation.
+// Site settings: defaults, INI overrides, the environment's file, validation, sections and the code page.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -150,14 +150,22 @@ TEST_F(SiteSettingsTest, UnknownKeysAndMalformedFilesNeverStopLoading) {
     EXPECT_EQ(loaded.accountSignKey, defaults.accountSignKey);
 }
 
-TEST_F(SiteSettingsTest, InstallMakesSettingsCurrentAndAppliesTheCodePage) {
-    const SiteSettings before = SiteSettings::current();
-    SiteSettings s = SiteSettings::defaults();
-    s.ansiCodepage = QStringLiteral("CP1252");
-    s.exeRunner = QStringLiteral("wine");
-    SiteSettings::install(s);
-    EXPECT_EQ(SiteSettings::current().exeRunner, QStringLiteral("wine"));
+TEST_F(SiteSettingsTest, SectionsCarryTheLoadedValuesAndTheCodePageIsAppliedOnce) {
+    const ConfEnv env(write("named.conf",
+                            "[platform]\nansi_codepage = CP1252\nexe_runner = wine\n"
+                            "[env]\nmarker = Mk3bQw7k\n"));
+    const SiteSettings s = SiteSettings::load(QString());
+    EXPECT_EQ(s.platform().exeRunner, QStringLiteral("wine"));
+    EXPECT_EQ(s.env().envMarker, QStringLiteral("Mk3bQw7k"));
+    EXPECT_EQ(s.env().envKey, SiteSettings::defaults().envKey);
+    EXPECT_EQ(oru::common::ansiCodePage(), QByteArray("CP936")) << "loading alone changes nothing process-wide";
+
+    EXPECT_TRUE(UseAnsiCodePage(s.platform()));
     EXPECT_EQ(oru::common::ansiCodePage(), QByteArray("CP1252"));
-    SiteSettings::install(before);
+    PlatformSettings unknown = s.platform();
+    unknown.ansiCodepage = QStringLiteral("NOT-A-CODEPAGE");
+    EXPECT_FALSE(UseAnsiCodePage(unknown));
+    EXPECT_EQ(oru::common::ansiCodePage(), QByteArray("CP1252"));
+    EXPECT_TRUE(UseAnsiCodePage(SiteSettings::defaults().platform()));
     EXPECT_EQ(oru::common::ansiCodePage(), QByteArray("CP936"));
 }

@@ -63,6 +63,8 @@ public:
 // A gate link that reports itself connected and counts the closes instead of touching a socket.
 class RecordingGate : public oru::gatelink::GateLink {
 public:
+    RecordingGate()
+        : GateLink(oru::config::SiteSettings::defaults().gate(), oru::config::SiteSettings::defaults().codec()) {}
     bool connected = true;
     int closes = 0;
     bool isConnected() const override { return connected; }
@@ -311,7 +313,8 @@ TEST_F(ControllerTest, SubsystemSignalsReachStatusButtonsSettingsAndBars) {
     app->settings().cachedServerInfo = QStringLiteral("{\"serverData\": []}");
     emit directory->serverInfoCached();
     oru::core::LocalSettings cached;
-    oru::core::LoadServerInfoCache(app->settingsStore().ServerInfoCacheFileName(), &cached);
+    oru::core::LoadServerInfoCache(app->settingsStore().ServerInfoCacheFileName(),
+                                   oru::config::SiteSettings::defaults().codec(), &cached);
     EXPECT_EQ(cached.cachedServerInfo, QStringLiteral("{\"serverData\": []}"));
 }
 
@@ -476,13 +479,14 @@ TEST_F(ControllerTest, TreeRefusesAChangeOfSelectionWhileChecking) {
     ASSERT_TRUE(tree.has_value());
     const QByteArray stream = oru::ui::writeFormStream(*tree);
     const std::optional<QByteArray> block =
-        oru::ui::encodeSkinBlock(stream, oru::config::SiteSettings::current().skinPassword);
+        oru::ui::encodeSkinBlock(stream, oru::config::SiteSettings::defaults().skinPassword);
     ASSERT_TRUE(block.has_value());
 
     auto app = makeController();
     oru::ui::TSplashForm_Login_RarU2 splash(app.get());
     oru::ui::MainFormSetup setup;
     setup.skinBlock = *block;
+    setup.codec = oru::config::SiteSettings::defaults();
     setup.target = app.get();
     setup.app = app.get();
     setup.display32 = true;

@@ -109,13 +109,14 @@ TEST_F(SettingsFileTest, CacheRoundTripAndUndecryptableCache) {
     const QString cache = oru::core::ServerInfoCacheFileName(temp(), QStringLiteral("测试服"));
     LocalSettings written;
     written.cachedServerInfo = QStringLiteral("{\"servers\":[\"一区\"]}");
-    ASSERT_TRUE(oru::core::SaveServerInfoCache(cache, written));
+    const oru::config::CodecPasswords codec = oru::config::SiteSettings::defaults();
+    ASSERT_TRUE(oru::core::SaveServerInfoCache(cache, codec, written));
     const QByteArray bytes = readAll(cache);
     EXPECT_EQ(bytes.count('\n'), 1);
-    EXPECT_EQ(oru::config::DecryptSettingsText(QString::fromLatin1(bytes.trimmed())), written.cachedServerInfo);
+    EXPECT_EQ(oru::config::DecryptSettingsText(QString::fromLatin1(bytes.trimmed()), codec), written.cachedServerInfo);
 
     LocalSettings read;
-    oru::core::LoadServerInfoCache(cache, &read);
+    oru::core::LoadServerInfoCache(cache, codec, &read);
     EXPECT_EQ(read.cachedServerInfo, written.cachedServerInfo);
 
     // Text stored by a build with another settings password, damaged Base64, a text too short to carry anything.
@@ -128,7 +129,7 @@ TEST_F(SettingsFileTest, CacheRoundTripAndUndecryptableCache) {
          {otherBuild.toLatin1() + "\r\n", QByteArray("not base64 at all!\r\n"), QByteArray("QUJD\r\n"), QByteArray()}) {
         writeAll(cache, damaged);
         LocalSettings kept;
-        oru::core::LoadServerInfoCache(cache, &kept);
+        oru::core::LoadServerInfoCache(cache, codec, &kept);
         EXPECT_EQ(kept.cachedServerInfo, QString()) << damaged.constData();
     }
 }

@@ -16,12 +16,12 @@ using directory::testing::FakeTree;
 using directory::testing::waitUntil;
 
 TEST(DirectorySubsystem, FetchesFillsTheTreeFromSettingsAndCachesTheServerList) {
-    oru::config::SiteSettings::install(oru::config::SiteSettings::defaults());
+    const config::SiteSettings siteSettings = config::SiteSettings::defaults();
     directory::testing::SiteDir site;
     devserver::SiteFolder folder;
     QString error;
     ASSERT_TRUE(devserver::SiteFolder::load(site.path(), &folder, &error));
-    devserver::DirectoryService server(folder, oru::config::SiteSettings::current().directoryApiKey);
+    devserver::DirectoryService server(folder, siteSettings.directoryApiKey, siteSettings.env());
     ASSERT_TRUE(server.listen(0));
 
     LaunchContext launch;  // no launcher file: the record copy names the directory
@@ -35,7 +35,8 @@ TEST(DirectorySubsystem, FetchesFillsTheTreeFromSettingsAndCachesTheServerList) 
     int settingsReads = 0;
     QStringList status;
     FakeGate gate;
-    DirectorySubsystem subsystem(launch, settings, selected, gate);
+    DirectorySubsystem subsystem(launch, settings, selected, gate, siteSettings.directory(), siteSettings.env(),
+                                 siteSettings.codec());
     QObject::connect(&subsystem, &DirectorySubsystem::status, [&](TMessageType, const QString& s) { status << s; });
     QObject::connect(&subsystem, &DirectorySubsystem::settingsReloadRequested, [&] {
         ++settingsReads;

@@ -34,29 +34,26 @@ Fault fault(const char* text) {
 
 class AgainstDevserver : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oru::config::SiteSettings::install(oru::config::SiteSettings::defaults());
-        start();
-    }
+    void SetUp() override { start(); }
 
     void start() {
         SiteFolder folder;
         QString error;
         ASSERT_TRUE(SiteFolder::load(site.path(), &folder, &error)) << error.toStdString();
-        server = std::make_unique<DirectoryService>(folder, oru::config::SiteSettings::current().directoryApiKey);
+        server = std::make_unique<DirectoryService>(folder, siteSettings.directoryApiKey, siteSettings.env());
         ASSERT_TRUE(server->listen(0));
         urls = {server->gatewayUrl(), server->backupUrl(1), server->backupUrl(2)};
 
         client = std::make_unique<DirectoryClient>(
             model, gameType, [this](TMessageType, const QString& s) { status << s; },
-            oru::config::SiteSettings::current().directoryApiKey);
+            siteSettings.directoryApiKey);
         // Real wall clock (the server checks the time), fake gaps so waits take no real time.
         DirectoryClock clock = DirectoryClock::system();
         clock.ticks = [this] { return fakeTicks; };
         clock.sleep = [this](int ms) { fakeTicks += static_cast<uint64_t>(ms); };
         client->setClock(clock);
 
-        selection = std::make_unique<ServerSelection>(model, *client, sid, cachedText, selected);
+        selection = std::make_unique<ServerSelection>(model, *client, sid, cachedText, selected, siteSettings.env());
         QObject::connect(selection.get(), &ServerSelection::status,
                          [this](TMessageType, const QString& s) { status << s; });
         QObject::connect(selection.get(), &ServerSelection::serverInfoCached,
@@ -77,6 +74,7 @@ protected:
     }
 
     SiteDir site;
+    const oru::config::SiteSettings siteSettings = oru::config::SiteSettings::defaults();
     std::unique_ptr<DirectoryService> server;
     TServerInfo model;
     QString gameType;
@@ -221,7 +219,6 @@ protected:
 };
 
 TEST_F(DevserverProgram, PrintsItsAddressLogsRequestsAndStopsOnSigterm) {
-    oru::config::SiteSettings::install(oru::config::SiteSettings::defaults());
     startProgram({QStringLiteral("--folder"), site.path(), QStringLiteral("--lifetime"), QStringLiteral("30")});
     const QString directory = readLine(QStringLiteral("directory "));
     const QRegularExpressionMatch m =
@@ -232,7 +229,7 @@ TEST_F(DevserverProgram, PrintsItsAddressLogsRequestsAndStopsOnSigterm) {
 
     TServerInfo model;
     QString gameType;
-    DirectoryClient client(model, gameType, {}, oru::config::SiteSettings::current().directoryApiKey);
+    DirectoryClient client(model, gameType, {}, oru::config::SiteSettings::defaults().directoryApiKey);
     EXPECT_TRUE(client.RequestModListGateway(m.captured(1) + QStringLiteral("/gsl/gateway")));
     const QString logged = readLine(QStringLiteral("request "));
     EXPECT_TRUE(logged.contains(QLatin1String("\"endpoint\":\"gateway\""))) << logged.toStdString();

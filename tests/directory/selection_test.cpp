@@ -37,7 +37,7 @@ protected:
               gameType,
               [this](TMessageType t, const QString& s) { print(t, s); },
               QString()),
-          selection(model, client, sid, cachedText, selected) {
+          selection(model, client, sid, cachedText, selected, env) {
         client.setHttpGetter(&http);
         client.setClock(clock.clock());
         client.setServerListHandler([this](const QString& text) { selection.LoadServerInfoString(text); });
@@ -97,6 +97,8 @@ protected:
     QStringList resolved;
     FakeTree tree;
     FakeGate gate;
+    // Not the default section, so the tests see that selection deciphers with the one it was given.
+    const oru::config::EnvSettings env{QStringLiteral("Zq4nTw8p"), QStringLiteral("7Gh2LmQ9xR")};
     ServerSelection selection;
 };
 
@@ -365,9 +367,8 @@ TEST_F(Selection, FirstBackupAnsweringStopsThereAndReportsTheModList) {
 TEST_F(Selection, ServerListTextsProtectedOrNotLoadAndBecomeTheCache) {
     QString gt;
     ASSERT_TRUE(model.LoadModInfoFromJSONString(QStringLiteral(R"({"customData": {"isEncrypt": 1}})"), gt));
-    const auto& settings = oru::config::SiteSettings::current();
-    const QString protectedText = oru::common::EncodeProtectedText(kServerList, oru::common::toAnsi(settings.envMarker),
-                                                                   oru::common::toAnsi(settings.envKey));
+    const QString protectedText = oru::common::EncodeProtectedText(kServerList, oru::common::toAnsi(env.envMarker),
+                                                                   oru::common::toAnsi(env.envKey));
     ASSERT_NE(protectedText, kServerList);
     EXPECT_TRUE(selection.LoadServerInfoString(protectedText));
     EXPECT_EQ(cachedText, kServerList);

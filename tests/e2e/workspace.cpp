@@ -35,10 +35,9 @@ Workspace::Workspace() {
     QDir().mkpath(path(QStringLiteral("home/Desktop")));
     QFile::setPermissions(runtimeFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     writeFile(confPath(), QByteArray("[directory]\napi_key=") + kScenarioApiKey + '\n');
-    // The test process reads the same settings (the cache file's password and the api key).
-    config::SiteSettings settings = config::SiteSettings::defaults();
-    settings.applyFile(confPath());
-    config::SiteSettings::install(settings);
+    // The test reads the launcher's files with the same settings.
+    m_site = config::SiteSettings::defaults();
+    m_site.applyFile(confPath());
 }
 
 QProcessEnvironment Workspace::environment() const {
@@ -148,7 +147,7 @@ QString Workspace::cachedServerInfo(const QString& title) const {
     QFile file(QDir(tempFolder()).filePath(title + QStringLiteral(".txt")));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return config::DecryptSettingsText(QString::fromLatin1(file.readAll()).trimmed());
+    return config::DecryptSettingsText(QString::fromLatin1(file.readAll()).trimmed(), m_site.codec());
 }
 
 }  // namespace oru::e2e

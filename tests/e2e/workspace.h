@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "config/site_settings.h"
+
 namespace oru::e2e {
 
 class Workspace {
@@ -44,6 +46,8 @@ private:
     bool useFreeGatePorts(QString* error) const;
 
     QTemporaryDir m_root;
+    // What the launcher reads from confPath(): the cache file's password.
+    config::SiteSettings m_site;
 };
 
 // The directory api key of the scenarios' site settings: not the built-in one, so requests are only signed right

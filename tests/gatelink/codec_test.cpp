@@ -15,7 +15,7 @@ using namespace oru::gatelink;
 namespace {
 
 QByteArray alphabet() {
-    return oru::config::SiteSettings::current().gateAlphabet.toLatin1();
+    return oru::config::SiteSettings::defaults().gateAlphabet.toLatin1();
 }
 
 QByteArray randomBytes(int n, quint32 seed) {
@@ -97,12 +97,12 @@ TEST(GateText, LengthsAndPadding) {
     } cases[] = {{0, 0, 0}, {1, 4, 2}, {2, 4, 1}, {3, 4, 0}, {4, 8, 2}, {32, 44, 1}, {33, 44, 0}};
     for (const auto& c : cases) {
         const QByteArray bytes = randomBytes(c.bytes, c.bytes + 1);
-        const QByteArray text = GateEncodeBytes(bytes);
+        const QByteArray text = GateEncodeBytes(bytes, alphabet());
         EXPECT_EQ(text.size(), c.length) << c.bytes;
         EXPECT_EQ(text.count('='), c.padding) << c.bytes;
         EXPECT_TRUE(text.endsWith(QByteArray(c.padding, '='))) << c.bytes;
         bool ok = false;
-        EXPECT_EQ(GateDecodeBytes(text, &ok), bytes) << c.bytes;
+        EXPECT_EQ(GateDecodeBytes(text, alphabet(), &ok), bytes) << c.bytes;
         EXPECT_TRUE(ok);
     }
 }
@@ -110,19 +110,19 @@ TEST(GateText, LengthsAndPadding) {
 TEST(GateText, BitGroupingIsBase64s) {
     for (int n = 0; n < 70; ++n) {
         const QByteArray bytes = randomBytes(n, 1000 + n);
-        EXPECT_EQ(toStandardAlphabet(GateEncodeBytes(bytes)), bytes.toBase64()) << n;
+        EXPECT_EQ(toStandardAlphabet(GateEncodeBytes(bytes, alphabet())), bytes.toBase64()) << n;
     }
 }
 
 TEST(GateText, LineBreakAtAGroupStartIsSkipped) {
     const QByteArray bytes = randomBytes(30, 7);
-    const QByteArray text = GateEncodeBytes(bytes);
+    const QByteArray text = GateEncodeBytes(bytes, alphabet());
     for (const char* lineBreak : {"\n", "\r"}) {
         QByteArray broken = text;
         broken.insert(8, lineBreak);
         broken.insert(0, lineBreak);
         bool ok = false;
-        EXPECT_EQ(GateDecodeBytes(broken, &ok), bytes);
+        EXPECT_EQ(GateDecodeBytes(broken, alphabet(), &ok), bytes);
         EXPECT_TRUE(ok);
     }
 }
@@ -130,30 +130,30 @@ TEST(GateText, LineBreakAtAGroupStartIsSkipped) {
 TEST(GateText, MalformedTextNeverFailsHard) {
     bool ok = true;
     // Characters outside the alphabet.
-    EXPECT_EQ(GateDecodeBytes(QByteArray("\x01\xff#!", 4), &ok).size(), 3);
+    EXPECT_EQ(GateDecodeBytes(QByteArray("\x01\xff#!", 4), alphabet(), &ok).size(), 3);
     EXPECT_FALSE(ok);
     // A last group of fewer than four characters.
-    const QByteArray text = GateEncodeBytes("abcdef");
+    const QByteArray text = GateEncodeBytes("abcdef", alphabet());
     ok = true;
-    EXPECT_EQ(GateDecodeBytes(text.left(7), &ok), QByteArray("abcde"));
+    EXPECT_EQ(GateDecodeBytes(text.left(7), alphabet(), &ok), QByteArray("abcde"));
     EXPECT_FALSE(ok);
     ok = true;
-    EXPECT_EQ(GateDecodeBytes(text.left(5), &ok), QByteArray("abc"));
+    EXPECT_EQ(GateDecodeBytes(text.left(5), alphabet(), &ok), QByteArray("abc"));
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(GateDecodeBytes("\n").isEmpty());
-    EXPECT_TRUE(GateDecodeBytes("").isEmpty());
+    EXPECT_TRUE(GateDecodeBytes("\n", alphabet()).isEmpty());
+    EXPECT_TRUE(GateDecodeBytes("", alphabet()).isEmpty());
 }
 
 TEST(GateText, TextsTravelAsUtf8) {
-    EXPECT_TRUE(GateEncodeText(QString()).isEmpty());
+    EXPECT_TRUE(GateEncodeText(QString(), alphabet()).isEmpty());
     const QString text = QStringLiteral("服务器 key=42");
-    EXPECT_EQ(GateDecodeBytes(GateEncodeText(text)), text.toUtf8());
-    EXPECT_EQ(GateDecodeText(GateEncodeText(text)), text);
+    EXPECT_EQ(GateDecodeBytes(GateEncodeText(text, alphabet()), alphabet()), text.toUtf8());
+    EXPECT_EQ(GateDecodeText(GateEncodeText(text, alphabet()), alphabet()), text);
 }
 
 // FIPS 197 appendix A.1 (key expansion) and C.1 (AES-128 cipher example).
 TEST(GateMessageCoder, KeyExpansionMatchesFips197) {
-    const TMessageCoder coder(QByteArray::fromHex("2b7e151628aed2a6abf7158809cf4f3c"));
+    const TMessageCoder coder(QByteArray::fromHex("2b7e151628aed2a6abf7158809cf4f3c"), alphabet());
     const auto& w = coder.ECKey128();
     EXPECT_EQ(w[4], 0xa0fafe17u);
     EXPECT_EQ(w[5], 0x88542cb1u);
@@ -175,7 +175,7 @@ TEST(GateMessageCoder, KeyExpansionMatchesFips197) {
 }
 
 TEST(GateMessageCoder, BlockOperationMatchesFips197) {
-    const TMessageCoder coder(QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"));
+    const TMessageCoder coder(QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"), alphabet());
     const QByteArray plain = QByteArray::fromHex("00112233445566778899aabbccddeeff");
     const QByteArray cipher = QByteArray::fromHex("69c4e0d86a7b0430d8cdb78070b4c55a");
     EXPECT_EQ(coder.encryptBlocks(plain), cipher);
@@ -183,7 +183,7 @@ TEST(GateMessageCoder, BlockOperationMatchesFips197) {
 }
 
 TEST(GateMessageCoder, MessagesRoundTripAsTwoIndependentBlocks) {
-    const TMessageCoder coder(oru::config::SiteSettings::current().gateDefaultPassword.toLatin1());
+    const TMessageCoder coder(oru::config::SiteSettings::defaults().gateDefaultPassword.toLatin1(), alphabet());
     const TDefaultMessage m{-3, 509, 7, 8, 9};
     const QByteArray text = coder.EncodeMessage(m);
     ASSERT_EQ(text.size(), 44);
@@ -195,24 +195,30 @@ TEST(GateMessageCoder, MessagesRoundTripAsTwoIndependentBlocks) {
 
     // Electronic codebook: equal plain blocks give equal cipher blocks.
     const QByteArray twice = QByteArray(16, 'k') + QByteArray(16, 'k');
-    const QByteArray cipher = GateDecodeBytes(coder.EncodeMessage(twice));
+    const QByteArray cipher = GateDecodeBytes(coder.EncodeMessage(twice), alphabet());
     EXPECT_EQ(cipher.left(16), cipher.mid(16, 16));
 
     // Bytes beyond the 32nd are ignored; a short value is zero-filled before deciphering.
-    EXPECT_EQ(coder.DecodeMessage(text + GateEncodeBytes("more")), bytes);
+    EXPECT_EQ(coder.DecodeMessage(text + GateEncodeBytes("more", alphabet())), bytes);
     EXPECT_EQ(coder.DecodeMessage(QByteArrayView()), coder.decryptBlocks(QByteArray(32, '\0')));
+
+    // The text is in the coder's own alphabet.
+    const QByteArray rotated = alphabet().mid(1) + alphabet().left(1);
+    const TMessageCoder other(oru::config::SiteSettings::defaults().gateDefaultPassword.toLatin1(), rotated);
+    EXPECT_NE(other.EncodeMessage(m), text);
+    EXPECT_EQ(TDefaultMessage::fromBytes(other.DecodeMessage(other.EncodeMessage(m))), m);
 }
 
 TEST(GateMessageCoder, PasswordKeySetup) {
     const QByteArray sixteen = "0123456789abcdef";
-    TMessageCoder longer(sixteen + "-and-more-characters");
-    TMessageCoder exact(sixteen);
+    TMessageCoder longer(sixteen + "-and-more-characters", alphabet());
+    TMessageCoder exact(sixteen, alphabet());
     EXPECT_EQ(longer.ECKey128(), exact.ECKey128());
     EXPECT_EQ(longer.DCKey128(), exact.DCKey128());
 
     // A short password is zero-filled to 16 bytes.
-    TMessageCoder shortPassword("abc");
-    TMessageCoder zeroFilled(QByteArray("abc") + QByteArray(13, '\0'));
+    TMessageCoder shortPassword("abc", alphabet());
+    TMessageCoder zeroFilled(QByteArray("abc") + QByteArray(13, '\0'), alphabet());
     EXPECT_EQ(shortPassword.ECKey128(), zeroFilled.ECKey128());
 
     const int setups = exact.keySetupCount();

@@ -15,7 +15,7 @@ void EffectLog::showMessage(const QString& caption, const QString& text, Icon ic
                   .arg(caption, icon == Icon::Error ? QStringLiteral("(error)") : QString(), text);
 }
 
-RecordedLink::RecordedLink() {
+RecordedLink::RecordedLink(const config::SiteSettings& site) : link(site.gate(), site.codec()) {
     link.setMessagePresenter(&effects);
     link.setAccountDialogs(&effects);
     QObject::connect(&link, &GateLink::status, [this](TMessageType type, const QString& text) {
@@ -37,7 +37,8 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 }
 
 QByteArray messagePacket(uint16_t ident, int32_t recog, const QByteArray& body) {
-    const TMessageCoder coder(config::SiteSettings::current().gateDefaultPassword.toLatin1());
+    const config::GateSettings gate = config::SiteSettings::defaults();
+    const TMessageCoder coder(gate.gateDefaultPassword.toLatin1(), gate.gateAlphabet.toLatin1());
     TDefaultMessage m;
     m.Ident = ident;
     m.Recog = recog;

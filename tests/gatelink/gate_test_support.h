@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/message_type.h"
+#include "config/site_settings.h"
 #include "gatelink/gate_account_dialogs.h"
 #include "gatelink/gate_link.h"
 #include "gatelink/gate_message_presenter.h"
@@ -32,14 +33,14 @@ struct Status {
     bool operator==(const Status&) const = default;
 };
 
-// A gate link wired to recorders.
+// A gate link with the site's gate and codec sections, wired to recorders.
 struct RecordedLink {
     GateLink link;
     EffectLog effects;
     QList<Status> statuses;
     QList<bool> buttons;
 
-    RecordedLink();
+    explicit RecordedLink(const config::SiteSettings& site = config::SiteSettings::defaults());
 };
 
 // Spins the event loop until the condition holds or the time is up; returns the condition.

@@ -38,7 +38,9 @@ struct Gate {
     std::unique_ptr<devgate::DevGate> gate;
     quint16 port = 0;
 
-    explicit Gate(const QString& script = {}, int answerTimeoutMs = 10000) {
+    explicit Gate(const QString& script = {},
+                  int answerTimeoutMs = 10000,
+                  const config::SiteSettings& site = config::SiteSettings::defaults()) {
         if (!script.isEmpty()) {
             QFile file(folder.filePath(QStringLiteral("gate-script.txt")));
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -47,6 +49,8 @@ struct Gate {
         devgate::DevGateOptions options;
         options.folder = folder.path();
         options.answerTimeoutMs = answerTimeoutMs;
+        options.gate = site.gate();
+        options.codec = site.codec();
         options.log = [this](const QString& line) { log << line; };
         gate = std::make_unique<devgate::DevGate>(options);
         port = gate->listen(0);
@@ -98,23 +102,43 @@ TEST(GateLinkHandshake, AnswerIsVerifiedByTheGate) {
     EXPECT_TRUE(gate.logged(QStringLiteral("handshake ok (packet 1)")));
 }
 
+TEST(GateLinkHandshake, LinkAndGateUseTheGateSectionTheyWereGiven) {
+    config::SiteSettings other = config::SiteSettings::defaults();
+    other.gateAlphabet = other.gateAlphabet.mid(7) + other.gateAlphabet.left(7);
+    Gate gate({}, 10000, other);
+    RecordedLink same(other);
+    connectTo(same.link, gate.port);
+    ASSERT_TRUE(waitUntil([&] { return gate.gate->handshakesPassed() == 1; })) << gate.log.join('\n').toStdString();
+
+    // A link with the default section cannot read that gate's token.
+    Gate foreign({}, 500, other);
+    RecordedLink mismatched;
+    connectTo(mismatched.link, foreign.port);
+    ASSERT_TRUE(waitUntil([&] { return foreign.gate->handshakesFailed() == 1; }));
+    EXPECT_EQ(foreign.gate->handshakesPassed(), 0);
+    EXPECT_TRUE(mismatched.link.needTokenID());
+}
+
 TEST(GateLinkHandshake, AnswersDifferEachTimeAndOnlyTheRightTokenPasses) {
     RecordedLink r;
     const QString token = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
-    const QByteArray greeting = devgate::DevGateSession::TokenGreeting(token);
+    const config::SiteSettings site = config::SiteSettings::defaults();
+    const QByteArray greeting = devgate::DevGateSession::TokenGreeting(token, site.gate(), site.codec());
     const QByteArray encoded = greeting.mid(1, greeting.size() - 2);
     const auto first = r.link.AnswerGateToken(encoded);
     const auto second = r.link.AnswerGateToken(encoded);
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
     QString why;
-    EXPECT_TRUE(devgate::DevGateSession::CheckAnswer(token, *first, &why)) << why.toStdString();
-    EXPECT_TRUE(devgate::DevGateSession::CheckAnswer(token, *second, &why));
-    EXPECT_FALSE(devgate::DevGateSession::CheckAnswer(token + "0", *first, &why));
+    EXPECT_TRUE(devgate::DevGateSession::CheckAnswer(token, *first, site.gate(), site.codec(), &why))
+        << why.toStdString();
+    EXPECT_TRUE(devgate::DevGateSession::CheckAnswer(token, *second, site.gate(), site.codec(), &why));
+    EXPECT_FALSE(devgate::DevGateSession::CheckAnswer(token + "0", *first, site.gate(), site.codec(), &why));
 
     // Texts that are no token give no answer.
     for (const QByteArray& bad :
-         {QByteArray(), QByteArray("#!"), GateEncodeText(QStringLiteral("@@ not base64 @@")), greeting, encoded + "!#"})
+         {QByteArray(), QByteArray("#!"),
+          GateEncodeText(QStringLiteral("@@ not base64 @@"), site.gateAlphabet.toLatin1()), greeting, encoded + "!#"})
         EXPECT_FALSE(r.link.AnswerGateToken(bad).has_value()) << bad.toStdString();
 }
 
@@ -139,7 +163,9 @@ TEST(GateLinkHandshake, FirstReplyIsTakenWholeAsTheToken) {
     QTcpSocket* peer = server.nextPendingConnection();
     ASSERT_TRUE(peer);
     ASSERT_TRUE(waitUntil([&] { return r.link.isConnected(); }));
-    const QByteArray greeting = devgate::DevGateSession::TokenGreeting(QStringLiteral("TOKEN"));
+    const config::SiteSettings site = config::SiteSettings::defaults();
+    const QByteArray greeting =
+        devgate::DevGateSession::TokenGreeting(QStringLiteral("TOKEN"), site.gate(), site.codec());
     peer->write(greeting + messagePacket(506, 0));
     peer->flush();
     QByteArray received;
@@ -196,7 +222,8 @@ TEST(GateLinkPackets, ScriptedMessagesReachTheMessageBoxes) {
 
 TEST(GateLinkPackets, ReadsSplitJoinedOrAfterGarbage) {
     const QByteArray a = messagePacket(506, 0);
-    const QByteArray b = messagePacket(508, 0, GateEncodeText(QStringLiteral("正文")));
+    const QByteArray b = messagePacket(
+        508, 0, GateEncodeText(QStringLiteral("正文"), config::SiteSettings::defaults().gateAlphabet.toLatin1()));
     const QString changed = box(QStringLiteral("密码修改成功。"));
     const QString found = box(QStringLiteral("密码找回成功。"));
     const struct {
@@ -309,10 +336,11 @@ TEST(GateLinkMessages, ServerKeyChangesTheCoderOnlyWhenItDeciphers) {
         r.link.setServerKey(bad);
         EXPECT_EQ(r.link.messageCoder().PassWord(), before) << bad.toStdString();
     }
-    r.link.setServerKey(config::EncryptSettingsText(QStringLiteral("server-key-0042")).toLatin1());
+    const config::SiteSettings site = config::SiteSettings::defaults();
+    r.link.setServerKey(config::EncryptSettingsText(QStringLiteral("server-key-0042"), site.codec()).toLatin1());
     EXPECT_EQ(r.link.messageCoder().PassWord(), "server-key-0042");
 
-    const TMessageCoder serverCoder("server-key-0042");
+    const TMessageCoder serverCoder("server-key-0042", site.gateAlphabet.toLatin1());
     const TDefaultMessage m{-2, 507, 1, 2, 3};
     EXPECT_EQ(r.link.DecodeGateMessage(serverCoder.EncodeMessage(m)), m);
     r.link.HandleGateMessage(serverCoder.EncodeMessage(m));

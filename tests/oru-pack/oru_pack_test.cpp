@@ -126,7 +126,7 @@ TEST_F(OruPackTest, BuildThenInspectGivesBackEveryField) {
 
     // The launcher's own reader sees the same record.
     oru::config::TExecutableStructure loaded;
-    ASSERT_TRUE(oru::config::LoadExeInfo(out, &loaded));
+    ASSERT_TRUE(oru::config::LoadExeInfo(out, oru::config::SiteSettings::defaults(), &loaded));
     EXPECT_EQ(loaded.sTitle, QStringLiteral("奥鲁传奇·怀旧服"));
     EXPECT_EQ(loaded.nGMChannel, 1007);
 }

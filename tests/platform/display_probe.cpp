@@ -3,12 +3,13 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "config/site_settings.h"
 #include "core/launcher_startup.h"
 #include "platform/linux/linux_platform.h"
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    oru::platform::LinuxPlatform platform;
+    oru::platform::LinuxPlatform platform(oru::config::SiteSettings::defaults());
     std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("depth %d\n", platform.colourDepth());
     for (const oru::platform::DisplayMode& mode : platform.displayModes())

@@ -4,14 +4,14 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "platform/linux/linux_platform.h"
+#include "platform/linux/linux_instances.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 3)
         return 2;
-    oru::platform::LinuxPlatform platform(QString::fromLocal8Bit(argv[2]));
+    oru::platform::LinuxInstances platform(QString::fromLocal8Bit(argv[2]));
     if (!platform.acquireInstance(QString::fromUtf8(argv[1]))) {
         platform.activateRunningLaunchers();
         return 3;

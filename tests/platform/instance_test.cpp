@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/linux/linux_platform.h"
+#include "platform/linux/linux_instances.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ TEST(SingleInstance, SecondStartOfATitleEndsAndEveryRunningLauncherIsActivated) 
 
 TEST(SingleInstance, LocksArePerTitleInProcess) {
     QTemporaryDir runtime;
-    oru::platform::LinuxPlatform a(runtime.path());
-    oru::platform::LinuxPlatform b(runtime.path());
+    oru::platform::LinuxInstances a(runtime.path());
+    oru::platform::LinuxInstances b(runtime.path());
     EXPECT_TRUE(a.acquireInstance(QStringLiteral("T/1")));
     EXPECT_FALSE(b.acquireInstance(QStringLiteral("T/1")));
     EXPECT_TRUE(b.acquireInstance(QStringLiteral("T/2")));

@@ -45,7 +45,7 @@ QByteArray handMadeBlock(const QByteArray& stream, const QString& password) {
 }  // namespace
 
 TEST(SkinBlock, DecodesTheCodecAndZlibLayers) {
-    const QString password = SiteSettings::current().skinPassword;
+    const QString password = SiteSettings::defaults().skinPassword;
     ASSERT_EQ(password.size(), 36);
     const QByteArray block = handMadeBlock(sampleStream(), password);
     EXPECT_EQ(decodeSkinBlock(block, password), sampleStream());
@@ -58,7 +58,7 @@ TEST(SkinBlock, DecodesTheCodecAndZlibLayers) {
 }
 
 TEST(SkinBlock, EncodeIsTheInverseAndAFixedIvFixesTheBlock) {
-    const QString password = SiteSettings::current().skinPassword;
+    const QString password = SiteSettings::defaults().skinPassword;
     const QByteArray iv = contentDerivedSkinIv(sampleStream());
     ASSERT_EQ(iv.size(), 8);
     const auto first = encodeSkinBlock(sampleStream(), password, iv);
@@ -79,7 +79,7 @@ TEST(SkinBlock, EncodeIsTheInverseAndAFixedIvFixesTheBlock) {
 }
 
 TEST(SkinBlock, UndecodableBlocksGiveNothing) {
-    const QString password = SiteSettings::current().skinPassword;
+    const QString password = SiteSettings::defaults().skinPassword;
     const QByteArray block = handMadeBlock(sampleStream(), password);
     struct Case {
         const char* label;
@@ -106,7 +106,7 @@ TEST(SkinBlock, UndecodableBlocksGiveNothing) {
 }
 
 TEST(SkinBlock, InflationIsBounded) {
-    const QString password = SiteSettings::current().skinPassword;
+    const QString password = SiteSettings::defaults().skinPassword;
     const QByteArray big(1 << 20, '\0');
     const QByteArray block = handMadeBlock(big, password);
     EXPECT_LT(block.size(), 4096);  // a bomb: small block, large stream
@@ -126,7 +126,7 @@ bool writeLauncher(const QString& path, const QByteArray& block, int skinOffsetS
     QByteArray plain;
     if (!record.toBytes(&plain))
         return false;
-    const auto encrypted = oru::config::EncryptRecord(plain);
+    const auto encrypted = oru::config::EncryptRecord(plain, SiteSettings::defaults());
     if (!encrypted)
         return false;
     oru::config::Trailer trailer;
@@ -144,13 +144,13 @@ bool writeLauncher(const QString& path, const QByteArray& block, int skinOffsetS
 TEST(SkinBlock, FoundInALauncherFileThroughItsRecord) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString password = SiteSettings::current().skinPassword;
+    const QString password = SiteSettings::defaults().skinPassword;
     const QByteArray block = handMadeBlock(sampleStream(), password);
 
     const QString good = dir.filePath("good");
     ASSERT_TRUE(writeLauncher(good, block));
     QString error;
-    const auto found = readSkinBlockFromLauncher(good, &error);
+    const auto found = readSkinBlockFromLauncher(good, SiteSettings::defaults(), &error);
     ASSERT_TRUE(found.has_value()) << error.toStdString();
     EXPECT_EQ(*found, block);
     EXPECT_EQ(decodeSkinBlock(*found, password), sampleStream());
@@ -171,7 +171,7 @@ TEST(SkinBlock, FoundInALauncherFileThroughItsRecord) {
         const QString path = dir.filePath(c.label);
         ASSERT_TRUE(writeLauncher(path, block, c.offsetShift, c.sizeShift));
         error.clear();
-        EXPECT_FALSE(readSkinBlockFromLauncher(path, &error).has_value());
+        EXPECT_FALSE(readSkinBlockFromLauncher(path, SiteSettings::defaults(), &error).has_value());
         EXPECT_FALSE(error.isEmpty());
     }
 
@@ -180,6 +180,6 @@ TEST(SkinBlock, FoundInALauncherFileThroughItsRecord) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(block);
     f.close();
-    EXPECT_FALSE(readSkinBlockFromLauncher(plainFile, &error).has_value());
-    EXPECT_FALSE(readSkinBlockFromLauncher(dir.filePath("missing"), &error).has_value());
+    EXPECT_FALSE(readSkinBlockFromLauncher(plainFile, SiteSettings::defaults(), &error).has_value());
+    EXPECT_FALSE(readSkinBlockFromLauncher(dir.filePath("missing"), SiteSettings::defaults(), &error).has_value());
 }

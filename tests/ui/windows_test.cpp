@@ -85,7 +85,7 @@ Loaded load(const QByteArray& block, RecordingBinding* target, bool display32 = 
     loaded.splash = std::make_unique<TSplashForm_Login_RarU2>(host);
     MainFormSetup setup;
     setup.skinBlock = block;
-    setup.skinPassword = password;
+    setup.codec.skinPassword = password;
     setup.target = target;
     setup.display32 = display32;
     loaded.form = new TMainForm(setup, loaded.splash.get());
@@ -415,7 +415,7 @@ TEST(SplashFirstFrame, ShowsTheKeptPictureUntilTheSkinIsBuiltThenHandsOverTheSki
     pixels.fill(QColor(10, 200, 30));
     MainFormSetup setup;
     setup.skinBlock = blockFromTree(keyedFormWithImage(pixels, QPoint(0, 0)));
-    setup.skinPassword = kPassword;
+    setup.codec.skinPassword = kPassword;
     setup.display32 = true;
     new TMainForm(setup, &splash);
 

@@ -6,15 +6,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "config/site_settings.h"
 #include "devgate/dev_gate_session.h"
 
 namespace oru::devgate {
 
-DevGate::DevGate(DevGateOptions options, QObject* parent) : QObject(parent), m_options(std::move(options)) {
-    if (m_options.coderPassword.isEmpty())
-        m_options.coderPassword = config::SiteSettings::current().gateDefaultPassword.toLatin1();
-}
+DevGate::DevGate(DevGateOptions options, QObject* parent) : QObject(parent), m_options(std::move(options)) {}
 
 DevGate::~DevGate() = default;
 
@@ -50,7 +46,8 @@ void DevGate::accept(QTcpServer* server) {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
         DevGateSessionConfig config;
         config.port = port;
-        config.coderPassword = m_options.coderPassword;
+        config.gate = m_options.gate;
+        config.codec = m_options.codec;
         config.answerTimeoutMs = m_options.answerTimeoutMs;
         config.splitDelayMs = m_options.splitDelayMs;
         config.log = [this](const QString& line) { log(line); };

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "config/site_settings.h"
+
 class QTcpServer;
 
 namespace oru::devgate {
@@ -15,8 +17,10 @@ struct DevGateOptions {
     QString folder;
     // Every log line ("gate 127.0.0.1:PORT ..."); oru-devserver prints them on stdout.
     std::function<void(const QString&)> log;
-    // Password of the message coder; empty means the site settings' default gate password.
-    QByteArray coderPassword;
+    // The site's gate section (alphabet, coder password, handshake passwords) and the codec passwords that
+    // decipher its handshake passwords.
+    config::GateSettings gate = config::SiteSettings::defaults();
+    config::CodecPasswords codec = config::SiteSettings::defaults();
     int answerTimeoutMs = 10000;
     int splitDelayMs = 50;
 };

@@ -7,7 +7,6 @@
 
 #include "common/hashing.h"
 #include "config/password_codec.h"
-#include "config/site_settings.h"
 #include "gatelink/gate_text.h"
 #include "gatelink/message_coder.h"
 #include "gatelink/packet.h"
@@ -18,12 +17,8 @@ namespace {
 constexpr qsizetype kMaxAnswerBytes = 64 * 1024;
 constexpr qsizetype kFloodPiece = 16 * 1024;
 
-QString tokenPassword() {
-    return config::DecryptSettingsText(config::SiteSettings::current().gateTokenPassword);
-}
-
-QString answerPassword() {
-    return config::DecryptSettingsText(config::SiteSettings::current().gateAnswerPassword);
+QByteArray alphabetOf(const config::GateSettings& gate) {
+    return gate.gateAlphabet.toLatin1();
 }
 
 }  // namespace
@@ -32,7 +27,8 @@ DevGateSession::DevGateSession(QTcpSocket* socket, DevGateSessionConfig config, 
     : QObject(parent),
       m_socket(socket),
       m_config(std::move(config)),
-      m_coder(std::make_unique<gatelink::TMessageCoder>(m_config.coderPassword)) {
+      m_coder(std::make_unique<gatelink::TMessageCoder>(m_config.gate.gateDefaultPassword.toLatin1(),
+                                                        alphabetOf(m_config.gate))) {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &DevGateSession::onReadyRead);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
@@ -56,19 +52,27 @@ void DevGateSession::log(const QString& text) const {
         m_config.log(QStringLiteral("gate 127.0.0.1:%1 %2").arg(m_config.port).arg(text));
 }
 
-QByteArray DevGateSession::TokenGreeting(const QString& token) {
-    const QString cipher = config::BlowfishEncryptText(token, tokenPassword());
-    return "#" + gatelink::GateEncodeText(cipher) + "!";
+QByteArray DevGateSession::TokenGreeting(const QString& token,
+                                         const config::GateSettings& gate,
+                                         const config::CodecPasswords& codec) {
+    const QString tokenPassword = config::DecryptSettingsText(gate.gateTokenPassword, codec);
+    const QString cipher = config::BlowfishEncryptText(token, tokenPassword);
+    return "#" + gatelink::GateEncodeText(cipher, alphabetOf(gate)) + "!";
 }
 
-bool DevGateSession::CheckAnswer(const QString& token, const QByteArray& answer, QString* why) {
+bool DevGateSession::CheckAnswer(const QString& token,
+                                 const QByteArray& answer,
+                                 const config::GateSettings& gate,
+                                 const config::CodecPasswords& codec,
+                                 QString* why) {
     bool decoded = false;
-    const QString cipher = gatelink::GateDecodeText(answer, &decoded);
+    const QString cipher = gatelink::GateDecodeText(answer, alphabetOf(gate), &decoded);
     if (!decoded) {
         *why = QStringLiteral("answer is not gate text");
         return false;
     }
-    const QString digest = config::BlowfishDecryptText(cipher, answerPassword());
+    const QString digest =
+        config::BlowfishDecryptText(cipher, config::DecryptSettingsText(gate.gateAnswerPassword, codec));
     const QString expected = common::MD5Fingerprint(common::MD5Fingerprint(token));
     if (digest != expected) {
         *why = QStringLiteral("answer does not match the token");
@@ -84,12 +88,12 @@ void DevGateSession::start() {
             m_token = QUuid::createUuid().toString(QUuid::Id128).toUpper();
             m_awaitingAnswer = true;
             m_answerTimer.start(m_config.answerTimeoutMs);
-            write(TokenGreeting(m_token));
+            write(TokenGreeting(m_token, m_config.gate, m_config.codec));
             break;
         case GateScript::Greeting::Bad:
             m_awaitingAnswer = true;
             m_answerTimer.start(m_config.answerTimeoutMs);
-            write("#" + gatelink::GateEncodeText(QStringLiteral("@@ not a token @@")) + "!");
+            write("#" + gatelink::GateEncodeText(QStringLiteral("@@ not a token @@"), alphabetOf(m_config.gate)) + "!");
             break;
         case GateScript::Greeting::None:
             runSteps();
@@ -121,7 +125,7 @@ void DevGateSession::onReadyRead() {
         return;
     }
     QString why;
-    const bool ok = CheckAnswer(m_token, packet.mid(1), &why);
+    const bool ok = CheckAnswer(m_token, packet.mid(1), m_config.gate, m_config.codec, &why);
     finishHandshake(ok, ok ? QStringLiteral("(packet %1)").arg(QChar::fromLatin1(packet[0])) : why);
 }
 
@@ -163,8 +167,8 @@ void DevGateSession::runSteps() {
                 return;
             case GateScriptStep::Kind::Message: {
                 log(QStringLiteral("sends message %1 recog %2").arg(step.message.Ident).arg(step.message.Recog));
-                QByteArray packet =
-                    "#" + m_coder->EncodeMessage(step.message) + gatelink::GateEncodeText(step.body) + "!";
+                QByteArray packet = "#" + m_coder->EncodeMessage(step.message) +
+                                    gatelink::GateEncodeText(step.body, alphabetOf(m_config.gate)) + "!";
                 writePacket(packet);
                 if (m_split)
                     return;  // continues once the second half is out

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "config/site_settings.h"
 #include "devgate/gate_script.h"
 
 class QTcpSocket;
@@ -22,7 +23,8 @@ namespace oru::devgate {
 struct DevGateSessionConfig {
     quint16 port = 0;
     GateScript script;
-    QByteArray coderPassword;
+    config::GateSettings gate;
+    config::CodecPasswords codec;
     int answerTimeoutMs = 10000;
     int splitDelayMs = 50;
     std::function<void(const QString&)> log;
@@ -40,9 +42,15 @@ public:
 
     // What the launcher must answer for a token: the gate-encoded, enciphered double fingerprint is checked
     // by deciphering it back to the fingerprint.
-    static bool CheckAnswer(const QString& token, const QByteArray& answer, QString* why);
+    static bool CheckAnswer(const QString& token,
+                            const QByteArray& answer,
+                            const config::GateSettings& gate,
+                            const config::CodecPasswords& codec,
+                            QString* why);
     // A fresh token and the greeting that carries it.
-    static QByteArray TokenGreeting(const QString& token);
+    static QByteArray TokenGreeting(const QString& token,
+                                    const config::GateSettings& gate,
+                                    const config::CodecPasswords& codec);
 
 signals:
     void handshakeChecked(bool ok);

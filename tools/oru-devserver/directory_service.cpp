@@ -16,7 +16,6 @@
 #include "common/ansi.h"
 #include "common/hashing.h"
 #include "common/protected_text.h"
-#include "config/site_settings.h"
 #include "directory/directory_signing.h"
 #include "directory/mod_list_substitution.h"
 #include "file_route.h"
@@ -110,8 +109,8 @@ QString RequestRecord::toLogLine() const {
              jsonString(fault));
 }
 
-DirectoryService::DirectoryService(SiteFolder folder, QString apiKey, QObject* parent)
-    : QObject(parent), m_folder(std::move(folder)), m_apiKey(std::move(apiKey)) {
+DirectoryService::DirectoryService(SiteFolder folder, QString apiKey, config::EnvSettings env, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_apiKey(std::move(apiKey)), m_env(std::move(env)) {
     connect(&m_server, &QTcpServer::newConnection, this, &DirectoryService::onNewConnection);
 }
 
@@ -161,9 +160,8 @@ QByteArray DirectoryService::servedServerList(const QString& name) const {
     const QString text = expand(m_folder.document(name));
     if (!m_folder.options.encryptServerList)
         return text.toUtf8();
-    const auto& settings = oru::config::SiteSettings::current();
-    return oru::common::EncodeProtectedText(text, oru::common::toAnsi(settings.envMarker),
-                                            oru::common::toAnsi(settings.envKey))
+    return oru::common::EncodeProtectedText(text, oru::common::toAnsi(m_env.envMarker),
+                                            oru::common::toAnsi(m_env.envKey))
         .toUtf8();
 }
 

@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QVector>
 
+#include "config/site_settings.h"
 #include "site_folder.h"
 
 class QTcpSocket;
@@ -32,8 +33,9 @@ class DirectoryService : public QObject {
     Q_OBJECT
 
 public:
-    // `apiKey`: the key signatures are checked with (the site settings' directory key).
-    DirectoryService(SiteFolder folder, QString apiKey, QObject* parent = nullptr);
+    // `apiKey`: the key signatures are checked with (the site settings' directory key); `env` protects the server
+    // list when the folder's options ask for it.
+    DirectoryService(SiteFolder folder, QString apiKey, config::EnvSettings env, QObject* parent = nullptr);
 
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool listen(quint16 port = 0);
@@ -73,6 +75,7 @@ private:
 
     SiteFolder m_folder;
     QString m_apiKey;
+    config::EnvSettings m_env;
     QTcpServer m_server;
     QVector<RequestRecord> m_requests;
 };

@@ -10,7 +10,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "common/ansi.h"
 #include "config/site_settings.h"
 #include "devgate/dev_gate.h"
 #include "devgate/gate_script.h"
@@ -125,8 +124,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folderPath = parser.value(folderOption);
-    oru::config::SiteSettings::install(oru::config::SiteSettings::load(folderPath));
-    oru::common::setAnsiCodePage(oru::config::SiteSettings::current().ansiCodepage.toLatin1());
+    const oru::config::SiteSettings site = oru::config::SiteSettings::load(folderPath);
+    oru::config::UseAnsiCodePage(site.platform());
 
     oru::devserver::SiteFolder folder;
     QString error;
@@ -178,8 +177,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(static_cast<int>(seconds * 1000), &app, [] { QCoreApplication::quit(); });
     }
 
-    const QString apiKey = oru::config::SiteSettings::current().directoryApiKey;
-    oru::devserver::DirectoryService directory(folder, apiKey);
+    oru::devserver::DirectoryService directory(folder, site.directoryApiKey, site.env());
     if (!directory.listen(static_cast<quint16>(port))) {
         std::fprintf(stderr, "oru-devserver: cannot listen on 127.0.0.1:%u: %s\n", port,
                      qPrintable(directory.lastError()));
@@ -192,7 +190,7 @@ int main(int argc, char** argv) {
     printLine(QStringLiteral("backup1 ") + directory.backupUrl(1), &log);
     printLine(QStringLiteral("backup2 ") + directory.backupUrl(2), &log);
 
-    oru::devserver::AccountService accounts(folderPath, oru::config::SiteSettings::current().accountSignKey);
+    oru::devserver::AccountService accounts(folderPath, site.accountSignKey);
     if (!accounts.listen()) {
         std::fprintf(stderr, "oru-devserver: cannot listen for the account service: %s\n",
                      qPrintable(accounts.lastError()));
@@ -205,6 +203,8 @@ int main(int argc, char** argv) {
     // The server list as the launcher will read it; the login gates serve its servers on 127.0.0.1.
     oru::devgate::DevGateOptions gateOptions;
     gateOptions.folder = folderPath;
+    gateOptions.gate = site.gate();
+    gateOptions.codec = site.codec();
     gateOptions.log = [&log](const QString& line) { printLine(line, &log); };
     oru::devgate::DevGate gates(gateOptions);
     QList<quint16> gatePorts;

@@ -62,7 +62,7 @@ QString InspectLauncher(const InspectInput& input, QString* error) {
         return {};
     }
     const QByteArray cipher = file.read(config::kEncryptedRecordSize);
-    const auto plain = config::DecryptRecord(cipher);
+    const auto plain = config::DecryptRecord(cipher, input.codec);
     if (cipher.size() != config::kEncryptedRecordSize || !plain ||
         plain->size() != config::TExecutableStructure::kSize) {
         *error = QStringLiteral("%1: the configuration record cannot be read").arg(input.path);

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "config/site_settings.h"
+
 namespace oru::pack {
 
 struct InspectInput {
@@ -10,6 +12,7 @@ struct InspectInput {
     QString skinOut;   // optional
     QString pkg32Out;  // optional
     QString pkg64Out;  // optional
+    config::CodecPasswords codec;  // deciphers the record
 };
 
 // Returns the JSON description, or an empty text with *error when the file is not a launcher file.

@@ -106,7 +106,7 @@ bool BuildLauncher(const PackInput& input, QString* error) {
         *error = input.configPath + QStringLiteral(": ") + fieldError;
         return false;
     }
-    const auto cipher = config::EncryptRecord(plain);
+    const auto cipher = config::EncryptRecord(plain, input.codec);
     if (!cipher || cipher->size() != config::kEncryptedRecordSize) {
         *error = QStringLiteral("the record could not be enciphered");
         return false;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "config/executable_structure.h"
+#include "config/site_settings.h"
 
 namespace oru::pack {
 
@@ -16,6 +17,7 @@ struct PackInput {
     QString pkg32Path;  // optional
     QString pkg64Path;  // optional
     QString outputPath;
+    config::CodecPasswords codec;  // enciphers the record
 };
 
 // Fills *record from CONFIG.json's members; false with *error naming the member on any problem.

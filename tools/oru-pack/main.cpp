@@ -42,8 +42,11 @@ int fail(const QString& message) {
     return kExitBadInput;
 }
 
-void installSettingsBeside(const QString& path) {
-    oru::config::SiteSettings::install(oru::config::SiteSettings::load(QFileInfo(path).absolutePath()));
+// The settings beside the launcher file, with their code page made the process's one.
+oru::config::SiteSettings settingsBeside(const QString& path) {
+    const oru::config::SiteSettings settings = oru::config::SiteSettings::load(QFileInfo(path).absolutePath());
+    oru::config::UseAnsiCodePage(settings.platform());
+    return settings;
 }
 
 // Parses "--name value" pairs (and "-o value"); positional arguments go to *positional.
@@ -94,7 +97,7 @@ int runBuild(const QStringList& args) {
     input.pkg32Path = options.count("--pkg32") ? options["--pkg32"] : QString();
     input.pkg64Path = options.count("--pkg64") ? options["--pkg64"] : QString();
     input.outputPath = options["-o"];
-    installSettingsBeside(input.imagePath);
+    input.codec = settingsBeside(input.imagePath).codec();
     if (!oru::pack::BuildLauncher(input, &error))
         return fail(error);
     return kExitOk;
@@ -114,7 +117,7 @@ int runInspect(const QStringList& args) {
     input.skinOut = options.count("--extract-skin") ? options["--extract-skin"] : QString();
     input.pkg32Out = options.count("--extract-pkg32") ? options["--extract-pkg32"] : QString();
     input.pkg64Out = options.count("--extract-pkg64") ? options["--extract-pkg64"] : QString();
-    installSettingsBeside(input.path);
+    input.codec = settingsBeside(input.path).codec();
     const QString json = oru::pack::InspectLauncher(input, &error);
     if (json.isEmpty())
         return fail(error);

@@ -18,7 +18,7 @@ int runCompile(const ToolCommand& self, const QStringList& args) {
     if (parsed.output.isEmpty())
         return usageError(self, QStringLiteral("-o OUTPUT is required"));
     const QString input = parsed.positional[0];
-    installSiteSettingsFor(input);
+    const config::SiteSettings site = siteSettingsFor(input);
 
     QByteArray text;
     if (!readInputFile(input, &text))
@@ -38,8 +38,7 @@ int runCompile(const ToolCommand& self, const QStringList& args) {
     QByteArray out = stream;
     if (!parsed.flags.contains("--plain")) {
         // An IV taken from the content makes the block reproducible: equal skins give equal launchers.
-        const auto block = ui::encodeSkinBlock(stream, config::SiteSettings::current().skinPassword,
-                                               ui::contentDerivedSkinIv(stream));
+        const auto block = ui::encodeSkinBlock(stream, site.skinPassword, ui::contentDerivedSkinIv(stream));
         if (!block) {
             printError(QStringLiteral("cannot encrypt the skin (is the skin password empty?)"));
             return kExitBadInput;

@@ -19,7 +19,7 @@ int runDecompile(const ToolCommand& self, const QStringList& args) {
     if (parsed.output.isEmpty())
         return usageError(self, QStringLiteral("-o OUTPUT is required"));
     const QString input = parsed.positional[0];
-    installSiteSettingsFor(input);
+    const config::SiteSettings site = siteSettingsFor(input);
 
     QByteArray bytes;
     if (!readInputFile(input, &bytes))
@@ -32,15 +32,14 @@ int runDecompile(const ToolCommand& self, const QStringList& args) {
         config::LauncherLayout layout;
         if (config::ReadLauncherLayout(input, &layout)) {
             QString error;
-            const std::optional<QByteArray> fromLauncher = ui::readSkinBlockFromLauncher(input, &error);
+            const std::optional<QByteArray> fromLauncher = ui::readSkinBlockFromLauncher(input, site.codec(), &error);
             if (!fromLauncher) {
                 printError(error);
                 return kExitBadInput;
             }
             block = *fromLauncher;
         }
-        const std::optional<QByteArray> decoded =
-            ui::decodeSkinBlock(block, config::SiteSettings::current().skinPassword);
+        const std::optional<QByteArray> decoded = ui::decodeSkinBlock(block, site.skinPassword);
         if (!decoded) {
             printError(QStringLiteral("%1: cannot decrypt and inflate the skin block (wrong skin password, or not a "
                                       "skin)")

@@ -53,17 +53,17 @@ QJsonObject describe(const QString& className, const QWidget* widget) {
 }
 
 // The skin block of the input: a launcher file, a block, a bare form stream or the readable text form.
-std::optional<QByteArray> blockOf(const QString& input, QString* error) {
+std::optional<QByteArray> blockOf(const QString& input, const config::CodecPasswords& codec, QString* error) {
     config::LauncherLayout layout;
     if (config::ReadLauncherLayout(input, &layout))
-        return ui::readSkinBlockFromLauncher(input, error);
+        return ui::readSkinBlockFromLauncher(input, codec, error);
     QFile file(input);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("%1: %2").arg(input, file.errorString());
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
-    const QString password = config::SiteSettings::current().skinPassword;
+    const QString password = codec.skinPassword;
     QByteArray stream;
     if (bytes.startsWith("TPF0")) {
         stream = bytes;
@@ -108,8 +108,9 @@ int runPreview(const ToolCommand& self, const QStringList& args) {
     if (parsed.output.isEmpty())
         return usageError(self, QStringLiteral("-o OUT.png is required"));
 
+    const config::SiteSettings site = siteSettingsFor(parsed.positional[0]);
     QString error;
-    const std::optional<QByteArray> block = blockOf(parsed.positional[0], &error);
+    const std::optional<QByteArray> block = blockOf(parsed.positional[0], site.codec(), &error);
     if (!block) {
         printError(error);
         return kExitBadInput;
@@ -120,6 +121,7 @@ int runPreview(const ToolCommand& self, const QStringList& args) {
     splash.timer()->stop();
     ui::MainFormSetup setup;
     setup.skinBlock = *block;
+    setup.codec = site.codec();
     setup.display32 = true;
     ui::TMainForm form(setup, &splash);
     if (form.skinTree().className.isEmpty()) {

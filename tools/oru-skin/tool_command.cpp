@@ -61,9 +61,10 @@ bool parseArgs(const ToolCommand& command, const QStringList& args, const QStrin
     return true;
 }
 
-void installSiteSettingsFor(const QString& inputPath) {
-    using config::SiteSettings;
-    SiteSettings::install(SiteSettings::load(QFileInfo(inputPath).absolutePath()));
+config::SiteSettings siteSettingsFor(const QString& inputPath) {
+    const config::SiteSettings settings = config::SiteSettings::load(QFileInfo(inputPath).absolutePath());
+    config::UseAnsiCodePage(settings.platform());
+    return settings;
 }
 
 bool readInputFile(const QString& path, QByteArray* bytes) {

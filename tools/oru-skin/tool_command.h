@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "config/site_settings.h"
+
 namespace oru::skintool {
 
 enum ExitCode { kExitOk = 0, kExitBadInput = 1, kExitUsage = 2 };
@@ -39,9 +41,10 @@ struct ParsedArgs {
 };
 bool parseArgs(const ToolCommand& command, const QStringList& args, const QStringList& knownFlags, ParsedArgs* out);
 
-// Installs the site settings: defaults, then oru-launcher.conf in the folder of inputPath, then the file
-// ORU_LAUNCHER_CONF names. Every command calls it once with its main input before using a password or text.
-void installSiteSettingsFor(const QString& inputPath);
+// The site settings: defaults, then oru-launcher.conf in the folder of inputPath, then the file ORU_LAUNCHER_CONF
+// names; their code page becomes the process's one. Every command calls it once with its main input before using a
+// password or text.
+config::SiteSettings siteSettingsFor(const QString& inputPath);
 
 // Reads a whole input file; prints why and returns false on failure.
 bool readInputFile(const QString& path, QByteArray* bytes);

@@ -81,6 +81,16 @@ uint32_t FakePlatform::tickCount() {
     return tick;
 }
 
+bool FakePlatform::CreateDesktopShortcut(const QString& target, const QString& title) {
+    for (const Shortcut& shortcut : desktopShortcuts)
+        if (shortcut.title == title)
+            return true;
+    if (!shortcutSucceeds)
+        return false;
+    desktopShortcuts.append({target, title});
+    return true;
+}
+
 QString FakePlatform::browserCommand() const {
     return browser;
 }

@@ -1,67 +1,66 @@
-// The real platform layer on Linux desktops: lock files and local sockets for single instance, QScreen and XRandR for
-// the display, XDG for the browser, QProcess for process start.
+// The real platform layer on Linux desktops: the Linux implementation of each focused interface, in one object for
+// the code that takes the whole platform.
 #pragma once
 
-#include <QLockFile>
-#include <QObject>
-#include <memory>
-
+#include "config/site_settings.h"
+#include "platform/linux/linux_displays.h"
+#include "platform/linux/linux_files.h"
+#include "platform/linux/linux_instances.h"
+#include "platform/linux/linux_processes.h"
 #include "platform/platform.h"
-
-class QLocalServer;
 
 namespace oru::platform {
 
-class LinuxPlatform : public QObject, public Platform {
-    Q_OBJECT
+class LinuxPlatform : public Platform {
 public:
-    // runtimeFolder holds the instance locks and the activation sockets; empty means the user's runtime folder.
-    explicit LinuxPlatform(const QString& runtimeFolder = QString(), QObject* parent = nullptr);
-    ~LinuxPlatform() override;
+    // The platform section names the runner of Windows programs. runtimeFolder holds the instance locks and the
+    // activation sockets; empty means the user's runtime folder.
+    explicit LinuxPlatform(config::PlatformSettings settings, const QString& runtimeFolder = QString());
 
-    bool acquireInstance(const QString& title) override;
-    void activateRunningLaunchers() override;
-    void setActivationHandler(std::function<void()> handler) override;
+    bool acquireInstance(const QString& title) override { return m_instances.acquireInstance(title); }
+    void activateRunningLaunchers() override { m_instances.activateRunningLaunchers(); }
+    void setActivationHandler(std::function<void()> handler) override {
+        m_instances.setActivationHandler(std::move(handler));
+    }
 
-    QString systemFolder() const override;
-    bool isFixedDrive(const QString& root) const override;
-    bool makePath(const QString& folder) override;
-    bool copyFile(const QString& from, const QString& to) override;
-    bool writeScript(const QString& path, const QStringList& lines) override;
-    bool startScript(const QString& path, const QString& workingFolder) override;
-    QString scriptSuffix() const override;
-    void notifyAssociationsChanged() override;
+    int colourDepth() const override { return m_displays.colourDepth(); }
+    int setColourDepth(int bitsPerPixel) override { return m_displays.setColourDepth(bitsPerPixel); }
+    QList<DisplayMode> displayModes() const override { return m_displays.displayModes(); }
 
-    int colourDepth() const override;
-    int setColourDepth(int bitsPerPixel) override;
-    QList<DisplayMode> displayModes() const override;
+    QString systemFolder() const override { return m_files.systemFolder(); }
+    bool isFixedDrive(const QString& root) const override { return m_files.isFixedDrive(root); }
+    bool makePath(const QString& folder) override { return m_files.makePath(folder); }
+    bool copyFile(const QString& from, const QString& to) override { return m_files.copyFile(from, to); }
+    bool writeScript(const QString& path, const QStringList& lines) override {
+        return m_files.writeScript(path, lines);
+    }
+    QString scriptSuffix() const override { return m_files.scriptSuffix(); }
+    QString tempPath() const override { return m_files.tempPath(); }
+    QString newGuidText() override { return m_files.newGuidText(); }
+    void notifyAssociationsChanged() override { m_files.notifyAssociationsChanged(); }
+    bool CreateDesktopShortcut(const QString& target, const QString& title) override {
+        return m_files.CreateDesktopShortcut(target, title);
+    }
 
-    QString tempPath() const override;
-    QString newGuidText() override;
-    uint32_t tickCount() override;
-
-    QString browserCommand() const override;
-    bool openWithDefaultHandler(const QString& target) override;
-    bool isProcessRunning(qint64 processId) const override;
     StartResult startProcess(const QString& program,
                              const QStringList& arguments,
-                             const QString& workingFolder = QString()) override;
+                             const QString& workingFolder = QString()) override {
+        return m_processes.startProcess(program, arguments, workingFolder);
+    }
+    bool startScript(const QString& path, const QString& workingFolder) override {
+        return m_processes.startScript(path, workingFolder);
+    }
+    bool isProcessRunning(qint64 processId) const override { return m_processes.isProcessRunning(processId); }
+    QString browserCommand() const override { return m_processes.browserCommand(); }
+    bool openWithDefaultHandler(const QString& target) override { return m_processes.openWithDefaultHandler(target); }
 
-    // Where the activation sockets of running launchers live (one per process, named by process id).
-    QString instancesFolder() const;
-    // The lock file that marks a running launcher of this title.
-    QString lockFilePath(const QString& title) const;
-
-    // The failure code reported for a colour depth change, which X11 cannot make at run time.
-    static constexpr int kDepthChangeFailed = -1;
+    uint32_t tickCount() override;
 
 private:
-    void onActivationConnection();
-
-    QString m_runtimeFolder;
-    std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
-    std::function<void()> m_activationHandler;
+    LinuxInstances m_instances;
+    LinuxDisplays m_displays;
+    LinuxFiles m_files;
+    LinuxProcesses m_processes;
 };
 
 }  // namespace oru::platform

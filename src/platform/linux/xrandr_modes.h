@@ -3,7 +3,7 @@
 
 #include <QList>
 
-#include "platform/platform.h"
+#include "platform/displays.h"
 
 namespace oru::platform {
 

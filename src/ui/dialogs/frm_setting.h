@@ -5,7 +5,7 @@
 #include <QList>
 
 #include "common/display_settings.h"
-#include "platform/platform.h"
+#include "platform/displays.h"
 
 class QCheckBox;
 class QComboBox;

@@ -82,14 +82,16 @@ QByteArray contentDerivedSkinIv(const QByteArray& stream) {
     return QCryptographicHash::hash(stream, QCryptographicHash::Sha256).left(8);
 }
 
-std::optional<QByteArray> readSkinBlockFromLauncher(const QString& path, QString* error) {
+std::optional<QByteArray> readSkinBlockFromLauncher(const QString& path,
+                                                    const config::CodecPasswords& codec,
+                                                    QString* error) {
     const auto failWith = [&](const QString& why) -> std::optional<QByteArray> {
         if (error)
             *error = why;
         return std::nullopt;
     };
     config::TExecutableStructure record;
-    if (!config::LoadExeInfo(path, &record))
+    if (!config::LoadExeInfo(path, codec, &record))
         return failWith(QStringLiteral("no readable configuration record in %1").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

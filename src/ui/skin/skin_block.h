@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "config/site_settings.h"
 #include "ui/skin/component.h"
 #include "ui/skin/form_stream.h"
 
@@ -30,7 +31,9 @@ QByteArray contentDerivedSkinIv(const QByteArray& stream);
 
 // The nSkinSize bytes at nSkinOffset of a launcher file, as its configuration record gives them. nullopt (and
 // *error says why) when the record cannot be read or the range is empty or lies outside the file.
-std::optional<QByteArray> readSkinBlockFromLauncher(const QString& path, QString* error = nullptr);
+std::optional<QByteArray> readSkinBlockFromLauncher(const QString& path,
+                                                    const config::CodecPasswords& codec,
+                                                    QString* error = nullptr);
 
 // Decode and read in one step; a block that does not decode gives an empty component and a report saying so.
 SkinComponent loadSkinBlock(const QByteArray& block, const QString& password, const SkinClassFilter& isRegisteredClass,

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "config/site_settings.h"
 #include "ui/controls/control_registry.h"
 #include "ui/controls/login_buttons.h"
 #include "ui/controls/skin_binding.h"
@@ -73,7 +72,7 @@ void TMainForm::LoadFromSkinData(const MainFormSetup& setup) {
 
     std::optional<QByteArray> block = setup.skinBlock;
     if (!block && !setup.formStream && !setup.launcherPath.isEmpty())
-        block = readSkinBlockFromLauncher(setup.launcherPath, &m_loadError);
+        block = readSkinBlockFromLauncher(setup.launcherPath, setup.codec, &m_loadError);
 
     setUpdatesEnabled(false);
     if (block || setup.formStream) {
@@ -85,9 +84,7 @@ void TMainForm::LoadFromSkinData(const MainFormSetup& setup) {
         if (setup.formStream) {
             m_tree = readFormStream(*setup.formStream, registered, &report);
         } else {
-            const QString password =
-                setup.skinPassword.isEmpty() ? config::SiteSettings::current().skinPassword : setup.skinPassword;
-            m_tree = loadSkinBlock(*block, password, registered, &report);
+            m_tree = loadSkinBlock(*block, setup.codec.skinPassword, registered, &report);
         }
         if (!report.complete)
             m_loadError = report.error;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "config/site_settings.h"
 #include "ui/controls/tu_form.h"
 #include "ui/skin/component.h"
 
@@ -21,8 +22,8 @@ struct MainFormSetup {
     std::optional<QByteArray> skinBlock;
     // A plain form stream ("TPF0"), neither enciphered nor compressed; used instead of both when set (fuzzing).
     std::optional<QByteArray> formStream;
-    // The password the block is enciphered with; empty takes the site setting.
-    QString skinPassword;
+    // The skin password deciphers the block; the record passwords read it from the launcher file.
+    config::CodecPasswords codec;
     ISkinBindingTarget* target = nullptr;  // the controller; may be absent
     IuApplication* app = nullptr;  // the controller's interface for the buttons; may be absent
     // Overrides the display depth test (tests and the preview).

@@ -1,0 +1,112 @@
+// Instance locks and activation sockets on Linux.
+#include "platform/linux/linux_instances.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace oru::platform {
+
+namespace {
+
+constexpr int kSocketWaitMs = 500;
+const QByteArray kActivateRequest = "oru-activate\n";
+
+QString defaultRuntimeFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder;
+}
+
+}  // namespace
+
+LinuxInstances::LinuxInstances(const QString& runtimeFolder, QObject* parent)
+    : QObject(parent), m_runtimeFolder(runtimeFolder.isEmpty() ? defaultRuntimeFolder() : runtimeFolder) {}
+
+LinuxInstances::~LinuxInstances() {
+    if (m_server) {
+        const QString path = m_server->fullServerName();
+        m_server->close();
+        QFile::remove(path);
+    }
+}
+
+QString LinuxInstances::instancesFolder() const {
+    return m_runtimeFolder + QStringLiteral("/oru-launcher");
+}
+
+QString LinuxInstances::lockFilePath(const QString& title) const {
+    // The title may hold any character, so the file is named by its digest.
+    const QByteArray digest = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Md5).toHex();
+    return instancesFolder() + QStringLiteral("/_Oru_LOGIN_") + QString::fromLatin1(digest) + QStringLiteral(".lock");
+}
+
+bool LinuxInstances::acquireInstance(const QString& title) {
+    QDir().mkpath(instancesFolder());
+    auto lock = std::make_unique<QLockFile>(lockFilePath(title));
+    // A lock whose process has ended is taken over; age alone never makes it stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        // Anything but "held by a live launcher" counts as no launcher running, as long as no other one answers.
+        if (lock->error() == QLockFile::LockFailedError)
+            return false;
+    }
+    m_lock = std::move(lock);
+
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        const QString path = instancesFolder() + QStringLiteral("/%1.sock").arg(QCoreApplication::applicationPid());
+        QLocalServer::removeServer(path);  // a socket with our process id can only be left over from an ended one
+        if (m_server->listen(path))
+            connect(m_server, &QLocalServer::newConnection, this, &LinuxInstances::onActivationConnection);
+    }
+    return true;
+}
+
+void LinuxInstances::onActivationConnection() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            const QByteArray data = socket->readAll();
+            if (data.contains('\n') && m_activationHandler)
+                m_activationHandler();
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+void LinuxInstances::activateRunningLaunchers() {
+    const QString own = QStringLiteral("%1.sock").arg(QCoreApplication::applicationPid());
+    const QDir folder(instancesFolder());
+    for (const QString& name : folder.entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files)) {
+        if (name == own)
+            continue;
+        const QString path = folder.filePath(name);
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        if (!socket.waitForConnected(kSocketWaitMs)) {
+            // Nobody listens there any more: the launcher that made it has ended.
+            if (socket.error() == QLocalSocket::ConnectionRefusedError ||
+                socket.error() == QLocalSocket::ServerNotFoundError)
+                QFile::remove(path);
+            continue;
+        }
+        socket.write(kActivateRequest);
+        socket.waitForBytesWritten(kSocketWaitMs);
+        socket.disconnectFromServer();
+        if (socket.state() != QLocalSocket::UnconnectedState)
+            socket.waitForDisconnected(kSocketWaitMs);
+    }
+}
+
+void LinuxInstances::setActivationHandler(std::function<void()> handler) {
+    m_activationHandler = std::move(handler);
+}
+
+}  // namespace oru::platform

@@ -1,0 +1,40 @@
+// Single instance per title on Linux: a lock file per title in the runtime folder, and a local socket per running
+// launcher in a shared folder, which a later start uses to ask every launcher to come forward.
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <memory>
+
+#include "platform/instances.h"
+
+class QLocalServer;
+
+namespace oru::platform {
+
+class LinuxInstances : public QObject, public Instances {
+    Q_OBJECT
+public:
+    // runtimeFolder holds the instance locks and the activation sockets; empty means the user's runtime folder.
+    explicit LinuxInstances(const QString& runtimeFolder = QString(), QObject* parent = nullptr);
+    ~LinuxInstances() override;
+
+    bool acquireInstance(const QString& title) override;
+    void activateRunningLaunchers() override;
+    void setActivationHandler(std::function<void()> handler) override;
+
+    // Where the activation sockets of running launchers live (one per process, named by process id).
+    QString instancesFolder() const;
+    // The lock file that marks a running launcher of this title.
+    QString lockFilePath(const QString& title) const;
+
+private:
+    void onActivationConnection();
+
+    QString m_runtimeFolder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    std::function<void()> m_activationHandler;
+};
+
+}  // namespace oru::platform
