@@ -90,7 +90,9 @@ void ConfinedOutput::discard() {
     }
 }
 
-int ConfinedOutput::openParent(const std::string* folder, const std::string* fullName, const std::string& entryName,
+int ConfinedOutput::openParent(const std::string* folder,
+                               const std::string* fullName,
+                               const std::string& entryName,
                                bool wholePath) {
     if (!isSafeEntryName(entryName))
         return ERAR_ECREATE;
@@ -125,7 +127,8 @@ int ConfinedOutput::openParent(const std::string* folder, const std::string* ful
     return 0;
 }
 
-int ConfinedOutput::makeDirectory(const std::string* folder, const std::string* fullName,
+int ConfinedOutput::makeDirectory(const std::string* folder,
+                                  const std::string* fullName,
                                   const std::string& entryName) {
     return openParent(folder, fullName, entryName, true);
 }

@@ -26,7 +26,9 @@ public:
     int commit(int64_t mtime, uint32_t mode);
 
 private:
-    int openParent(const std::string* folder, const std::string* fullName, const std::string& entryName,
+    int openParent(const std::string* folder,
+                   const std::string* fullName,
+                   const std::string& entryName,
                    bool wholePath);
     void discard();
 

@@ -296,8 +296,7 @@ int RarArchive::readData(const Entry& entry, ConfinedOutput* out) {
             return ERAR_EWRITE;
         return reportData(buffer, size) ? 0 : ERAR_UNKNOWN;
     };
-    if (int rc = entry.method == 0x30 && m_index.format == 5 ? pumpStored(entry, consume)
-                                                                   : pumpLibarchive(consume))
+    if (int rc = entry.method == 0x30 && m_index.format == 5 ? pumpStored(entry, consume) : pumpLibarchive(consume))
         return rc;
     if ((entry.unpSizeKnown && count != entry.unpSize) || (entry.hasCrc && crc != entry.crc))
         return ERAR_BAD_DATA;

@@ -299,14 +299,19 @@ int walkRar4(const Volume& vol, WalkState& st) {
             return ERAR_BAD_DATA;
         pos += headSize + dataSize;
     }
-    st.continues = (st.index.archiveFlags & ROADF_VOLUME) && !st.index.entries.empty() &&
-                   st.index.entries.back().splitAfter();
+    st.continues =
+        (st.index.archiveFlags & ROADF_VOLUME) && !st.index.entries.empty() && st.index.entries.back().splitAfter();
     return sawMain ? 0 : ERAR_BAD_ARCHIVE;
 }
 
 // The file header fields of RAR 5, after type and flags.
-int parseRar5File(Cursor& c, uint64_t headFlags, uint64_t extraSize, uint64_t dataSize, WalkState& st,
-                  uint64_t dataOffset, bool truncated) {
+int parseRar5File(Cursor& c,
+                  uint64_t headFlags,
+                  uint64_t extraSize,
+                  uint64_t dataSize,
+                  WalkState& st,
+                  uint64_t dataOffset,
+                  bool truncated) {
     Entry e;
     EntryPart part;
     part.volume = st.volume;
@@ -468,7 +473,8 @@ std::string nextVolumeName(const std::string& name, bool newNumbering) {
     }
     std::string ext = next.substr(dot + 1);
     if (ext.size() != 3 || !isdigit(static_cast<unsigned char>(ext[1])) || !isdigit(static_cast<unsigned char>(ext[2])))
-        return next.substr(0, dot + 1) + (ext.size() == 3 && isupper(static_cast<unsigned char>(ext[0])) ? "R00" : "r00");
+        return next.substr(0, dot + 1) +
+               (ext.size() == 3 && isupper(static_cast<unsigned char>(ext[0])) ? "R00" : "r00");
     int number = (ext[1] - '0') * 10 + (ext[2] - '0') + 1;
     if (number == 100) {
         number = 0;
@@ -484,8 +490,8 @@ uint32_t dosTimeOf(int64_t unixTime) {
     struct tm lt {};
     if (!localtime_r(&t, &lt) || lt.tm_year < 80)
         return (1 << 21) | (1 << 16);
-    return static_cast<uint32_t>((lt.tm_year - 80) << 25 | (lt.tm_mon + 1) << 21 | lt.tm_mday << 16 |
-                                 lt.tm_hour << 11 | lt.tm_min << 5 | lt.tm_sec / 2);
+    return static_cast<uint32_t>((lt.tm_year - 80) << 25 | (lt.tm_mon + 1) << 21 | lt.tm_mday << 16 | lt.tm_hour << 11 |
+                                 lt.tm_min << 5 | lt.tm_sec / 2);
 }
 
 int buildIndex(const std::string& path, const VolumeAsk& ask, ArchiveIndex& index) {
@@ -511,7 +517,7 @@ int buildIndex(const std::string& path, const VolumeAsk& ask, ArchiveIndex& inde
                 index.format = 4, rc = walkRar4(vol, st);
         } else {
             rc = vol.read(0, 7, marker) && memcmp(marker.data(), kRar4Marker, 6) == 0 ? ERAR_UNKNOWN_FORMAT
-                                                                                     : ERAR_BAD_ARCHIVE;
+                                                                                      : ERAR_BAD_ARCHIVE;
         }
         index.volumes.push_back(current);
         if (rc != 0) {

@@ -17,8 +17,14 @@ RarArchive* archiveOf(HANDLE handle) {
     return static_cast<RarArchive*>(handle);
 }
 
-HANDLE openArchive(const std::string& name, unsigned mode, UNRARCALLBACK callback, LPARAM userData,
-                   unsigned& result, unsigned& flags, unsigned& cmtSize, unsigned& cmtState) {
+HANDLE openArchive(const std::string& name,
+                   unsigned mode,
+                   UNRARCALLBACK callback,
+                   LPARAM userData,
+                   unsigned& result,
+                   unsigned& flags,
+                   unsigned& cmtSize,
+                   unsigned& cmtState) {
     cmtSize = 0;
     cmtState = 0;  // archive comments are not read
     if (mode != RAR_OM_LIST && mode != RAR_OM_EXTRACT && mode != RAR_OM_LIST_INCSPLIT) {
@@ -66,8 +72,8 @@ ORU_EXPORT HANDLE RAROpenArchiveEx(struct RAROpenArchiveDataEx* data) {
     if (!data)
         return nullptr;
     const std::string name = data->ArcNameW && data->ArcNameW[0] ? oru::unrar::wideToUtf8(data->ArcNameW)
-                             : data->ArcName                      ? std::string(data->ArcName)
-                                                                  : std::string();
+                             : data->ArcName                     ? std::string(data->ArcName)
+                                                                 : std::string();
     data->Flags = 0;
     return openArchive(name, data->OpenMode, data->Callback, data->UserData, data->OpenResult, data->Flags,
                        data->CmtSize, data->CmtState);

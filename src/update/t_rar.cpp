@@ -198,8 +198,11 @@ void TRAR::updateInformation(const RARHeaderDataEx& header, bool continued) {
         m_info.DictionarySize = qint64(64 * 1024) << dictionary;
 }
 
-bool TRAR::shouldExtract(const RARHeaderDataEx& header, const QString& name, const QString& target,
-                         const QString& destination, const QStringList* selection) {
+bool TRAR::shouldExtract(const RARHeaderDataEx& header,
+                         const QString& name,
+                         const QString& target,
+                         const QString& destination,
+                         const QStringList* selection) {
     if (selection) {
         bool selected = selection->contains(name);
         for (qsizetype i = 0; i < selection->size() && !selected; ++i)

@@ -33,10 +33,12 @@ public:
     std::function<void(const TRARFileItem& fileInformation)> OnListFile;
     std::function<void(bool headerPassword, const QString& fileName, QByteArray& newPassword, bool& cancel)>
         OnPasswordRequired;
-    std::function<void(const QByteArray& requiredFileName, QByteArray& newFileName, bool& cancel)>
-        OnNextVolumeRequired;
-    std::function<void(const QString& fileName, qint64 archiveBytesTotal, qint64 archiveBytesDone,
-                       qint64 fileBytesTotal, qint64 fileBytesDone)>
+    std::function<void(const QByteArray& requiredFileName, QByteArray& newFileName, bool& cancel)> OnNextVolumeRequired;
+    std::function<void(const QString& fileName,
+                       qint64 archiveBytesTotal,
+                       qint64 archiveBytesDone,
+                       qint64 fileBytesTotal,
+                       qint64 fileBytesDone)>
         OnProgress;
     std::function<void(const TRARReplaceData& existing, const TRARReplaceData& incoming, TRARReplaceAction& action)>
         OnReplace;
@@ -62,8 +64,11 @@ private:
     bool openArchive(unsigned mode);
     bool closeArchive();
     bool processLoop(Run run, const QString& target, bool restoreFolders, const QStringList* selection);
-    bool shouldExtract(const RARHeaderDataEx& header, const QString& name, const QString& target,
-                       const QString& destination, const QStringList* selection);
+    bool shouldExtract(const RARHeaderDataEx& header,
+                       const QString& name,
+                       const QString& target,
+                       const QString& destination,
+                       const QStringList* selection);
     void updateInformation(const RARHeaderDataEx& header, bool continued);
     void fireError(int code, TRAROperation operation);
     static int callback(unsigned msg, LPARAM userData, LPARAM p1, LPARAM p2);

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     RarEntrySpec link{"link", "../outside"};
     link.symlink = true;
     const QList<RarEntrySpec> entries{dir, {"data\\a.txt", "alpha"}, {"../up.txt", "up"}, wide, badCrc, link};
-    const QList<QByteArray> volumes = oru::testing::buildRarVolumes(RarVersion::Rar5, {{"big", QByteArray(300, 'b')}}, 100);
+    const QList<QByteArray> volumes =
+        oru::testing::buildRarVolumes(RarVersion::Rar5, {{"big", QByteArray(300, 'b')}}, 100);
     const QList<std::pair<QString, QByteArray>> seeds{
         {"rar4.rar", oru::testing::buildRar(RarVersion::Rar4, entries)},
         {"rar5.rar", oru::testing::buildRar(RarVersion::Rar5, entries)},

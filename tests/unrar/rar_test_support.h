@@ -38,8 +38,7 @@ inline QString wideName(const wchar_t* text) {
 }
 
 // Opens `path` in `mode`, reads every header and applies `operation` (extracting into `dest`).
-inline ReadResult readArchive(const QString& path, unsigned mode, int operation = RAR_SKIP,
-                              const QString& dest = {}) {
+inline ReadResult readArchive(const QString& path, unsigned mode, int operation = RAR_SKIP, const QString& dest = {}) {
     ReadResult result;
     std::wstring wpath = path.toStdWString();
     RAROpenArchiveDataEx open{};

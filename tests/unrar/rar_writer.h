@@ -12,7 +12,8 @@ namespace oru::testing {
 enum class RarVersion { Rar4, Rar5 };
 
 struct RarEntrySpec {
-    RarEntrySpec(QByteArray storedName = {}, QByteArray bytes = {}) : name(std::move(storedName)), data(std::move(bytes)) {}
+    RarEntrySpec(QByteArray storedName = {}, QByteArray bytes = {})
+        : name(std::move(storedName)), data(std::move(bytes)) {}
     QByteArray name;      // stored name bytes, separators as given
     QByteArray data;      // file data; a symbolic link's target
     QString unicodeName;  // RAR 4: also write the Unicode name field

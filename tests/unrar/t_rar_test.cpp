@@ -30,7 +30,8 @@ protected:
         m_errors.attach(m_rar);
         RarEntrySpec folder{"pack", {}};
         folder.directory = true;
-        m_entries = {folder, {GetParam() == RarVersion::Rar4 ? "pack\\a.txt" : "pack/a.txt", "alpha"},
+        m_entries = {folder,
+                     {GetParam() == RarVersion::Rar4 ? "pack\\a.txt" : "pack/a.txt", "alpha"},
                      {"b.bin", QByteArray(5000, 'b')}};
         m_archive = writeArchive(m_dir.path(), "x.rar", buildRar(GetParam(), m_entries));
         m_out = m_dir.path() + "/out";
@@ -138,8 +139,8 @@ TEST_P(RarComponent, AbortStopsBeforeTheNextEntry) {
 }
 
 TEST_P(RarComponent, HostileEntryFailsTheRunButNotItsNeighbours) {
-    const QString archive = writeArchive(m_dir.path(), "evil.rar",
-                                         buildRar(GetParam(), {{"../evil.txt", "x"}, {"fine.txt", "fine"}}));
+    const QString archive =
+        writeArchive(m_dir.path(), "evil.rar", buildRar(GetParam(), {{"../evil.txt", "x"}, {"fine.txt", "fine"}}));
     ASSERT_TRUE(m_rar.OpenFile(archive));
     EXPECT_FALSE(m_rar.Extract(m_out, true));
     EXPECT_EQ(m_errors.seen, (QList<std::pair<int, TRAROperation>>{{ERAR_ECREATE, update::roListFiles}}));
@@ -181,7 +182,9 @@ TEST_P(RarComponent, NonArchiveFailsWithoutListing) {
     EXPECT_EQ(m_errors.seen, (QList<std::pair<int, TRAROperation>>{{ERAR_BAD_ARCHIVE, update::roOpenArchive}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RarComponent, ::testing::Values(RarVersion::Rar4, RarVersion::Rar5),
+INSTANTIATE_TEST_SUITE_P(Formats,
+                         RarComponent,
+                         ::testing::Values(RarVersion::Rar4, RarVersion::Rar5),
                          [](const auto& info) { return info.param == RarVersion::Rar4 ? "Rar4" : "Rar5"; });
 
 TEST(RarComponentLibrary, UnusableLibrariesReportError99) {

@@ -45,11 +45,26 @@ RarEntrySpec linkEntry(const QByteArray& name, const QByteArray& target) {
 }
 
 const HostileCase kCases[] = {
-    {"DotDotSlash", [](const QString&) { return QList<RarEntrySpec>{{"../evil.txt", "x"}}; }},
-    {"DotDotBackslash", [](const QString&) { return QList<RarEntrySpec>{{"..\\evil.txt", "x"}}; }},
-    {"DotDotInside", [](const QString&) { return QList<RarEntrySpec>{{"a/../../evil.txt", "x"}}; }},
-    {"Absolute", [](const QString& o) { return QList<RarEntrySpec>{{(o + "/evil.txt").toUtf8(), "x"}}; }},
-    {"DriveLetter", [](const QString&) { return QList<RarEntrySpec>{{"C:\\evil.txt", "x"}, {"C:evil.txt", "x"}}; }},
+    {"DotDotSlash",
+     [](const QString&) {
+         return QList<RarEntrySpec>{{"../evil.txt", "x"}};
+     }},
+    {"DotDotBackslash",
+     [](const QString&) {
+         return QList<RarEntrySpec>{{"..\\evil.txt", "x"}};
+     }},
+    {"DotDotInside",
+     [](const QString&) {
+         return QList<RarEntrySpec>{{"a/../../evil.txt", "x"}};
+     }},
+    {"Absolute",
+     [](const QString& o) {
+         return QList<RarEntrySpec>{{(o + "/evil.txt").toUtf8(), "x"}};
+     }},
+    {"DriveLetter",
+     [](const QString&) {
+         return QList<RarEntrySpec>{{"C:\\evil.txt", "x"}, {"C:evil.txt", "x"}};
+     }},
     {"SymlinkEntry",
      [](const QString& o) {
          return QList<RarEntrySpec>{linkEntry("link", o.toUtf8()), {"link/evil.txt", "x"}, linkEntry("up", "..")};
@@ -102,7 +117,8 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<RarVersion, Hosti
            std::get<1>(info.param).label;
 }
 
-INSTANTIATE_TEST_SUITE_P(Set, HostileArchives,
+INSTANTIATE_TEST_SUITE_P(Set,
+                         HostileArchives,
                          ::testing::Combine(::testing::Values(RarVersion::Rar4, RarVersion::Rar5),
                                             ::testing::ValuesIn(kCases)),
                          caseName);
@@ -138,9 +154,9 @@ TEST_F(HostileDestination, FileLinkInTheDestinationIsReplacedNotWrittenThrough) 
 
 TEST_F(HostileDestination, TotalBoundStopsTheEntryThatWouldPassIt) {
     RARSetExtractLimits(0, 100);
-    const QString path = writeArchive(m_dir.path(), "a.rar",
-                                      buildRar(RarVersion::Rar5, {{"a.bin", QByteArray(80, 'a')},
-                                                                  {"b.bin", QByteArray(80, 'b')}}));
+    const QString path =
+        writeArchive(m_dir.path(), "a.rar",
+                     buildRar(RarVersion::Rar5, {{"a.bin", QByteArray(80, 'a')}, {"b.bin", QByteArray(80, 'b')}}));
     const ReadResult r = readArchive(path, RAR_OM_EXTRACT, RAR_EXTRACT, m_dest);
     RARSetExtractLimits(0, 0);
     EXPECT_EQ(r.processResults, std::vector<int>({0, ERAR_BAD_DATA}));
