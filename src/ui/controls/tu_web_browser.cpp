@@ -6,11 +6,12 @@
 #include <QWebEngineSettings>
 #else
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextDocument>
+
+#include "net/network.h"
 #endif
 
 namespace oru::ui {
@@ -35,7 +36,7 @@ void TuWebBrowser::navigate(const QUrl& url) {
 
 #else
 
-TuWebBrowser::TuWebBrowser(QWidget* parent) : QTextBrowser(parent), m_network(new QNetworkAccessManager(this)) {
+TuWebBrowser::TuWebBrowser(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
@@ -78,7 +79,8 @@ void TuWebBrowser::fetch(const QUrl& url, bool isPage) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(30000);
-    QNetworkReply* reply = m_network->get(request);
+    // The window thread's one manager, shared with every other request of this thread.
+    QNetworkReply* reply = net::Network::forThisThread().manager().get(request);
     if (isPage)
         m_pageReply = reply;
     else

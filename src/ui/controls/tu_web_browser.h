@@ -12,7 +12,6 @@ using TuWebBrowserBase = QWebEngineView;
 #include <QSet>
 #include <QTextBrowser>
 using TuWebBrowserBase = QTextBrowser;
-class QNetworkAccessManager;
 class QNetworkReply;
 #endif
 
@@ -51,7 +50,6 @@ private:
     void finished(QNetworkReply* reply, bool isPage);
     void showPage(const QByteArray& body, const QUrl& base);
 
-    QNetworkAccessManager* m_network;
     QHash<QUrl, QImage> m_images;
     QSet<QUrl> m_pending;
     QNetworkReply* m_pageReply = nullptr;

@@ -107,33 +107,42 @@ void TMainForm::LoadFromSkinData(const MainFormSetup& setup) {
     repaint();
 }
 
+namespace {
+
+// The control when it is exactly of class T (a subclass is another skin class with its own role).
+template <class T>
+T* exactly(QWidget* widget) {
+    return widget->metaObject() == &T::staticMetaObject ? static_cast<T*>(widget) : nullptr;
+}
+
+void resetProgressBar(QProgressBar* bar) {
+    bar->setRange(0, 0);
+    bar->setValue(0);
+}
+
+}  // namespace
+
 void TMainForm::bindComponents() {
     for (QWidget* widget : components()) {
-        const QString className = skinClassName(widget);
-        if (className == QLatin1String("TuWebBrowser")) {
-            auto* browser = static_cast<TuWebBrowser*>(widget);
+        if (auto* browser = exactly<TuWebBrowser>(widget)) {
             browser->makeSilent();
             if (m_target)
                 m_target->bindWebBrowser(browser);
         } else if (isLoginButton(widget)) {
             widget->setEnabled(false);
-        } else if (className == QLatin1String("TuCurProgressBar") || className == QLatin1String("TuAllProgressBar")) {
-            auto* bar = static_cast<QProgressBar*>(widget);
-            bar->setRange(0, 0);
-            bar->setValue(0);
-            if (m_target) {
-                if (className == QLatin1String("TuCurProgressBar"))
-                    m_target->bindCurProgressBar(static_cast<TuCurProgressBar*>(widget));
-                else
-                    m_target->bindAllProgressBar(static_cast<TuAllProgressBar*>(widget));
-            }
-        } else if (className == QLatin1String("TuInfLable")) {
-            auto* label = static_cast<TuInfLable*>(widget);
+        } else if (auto* bar = exactly<TuCurProgressBar>(widget)) {
+            resetProgressBar(bar);
+            if (m_target)
+                m_target->bindCurProgressBar(bar);
+        } else if (auto* allBar = exactly<TuAllProgressBar>(widget)) {
+            resetProgressBar(allBar);
+            if (m_target)
+                m_target->bindAllProgressBar(allBar);
+        } else if (auto* label = exactly<TuInfLable>(widget)) {
             label->clear();
             if (m_target)
                 m_target->bindInfLable(label);
-        } else if (className == QLatin1String("TuTreeView")) {
-            auto* tree = static_cast<TuTreeView*>(widget);
+        } else if (auto* tree = exactly<TuTreeView>(widget)) {
             tree->clearNodes();
             if (m_target) {
                 ISkinBindingTarget* target = m_target;
@@ -145,41 +154,36 @@ void TMainForm::bindComponents() {
                         });
                 m_target->bindTreeView(tree);
             }
-        } else if (className == QLatin1String("TuServerCombobox")) {
-            auto* combo = static_cast<TuServerCombobox*>(widget);
+        } else if (auto* combo = exactly<TuServerCombobox>(widget)) {
             combo->clearItems();
             if (m_target) {
                 ISkinBindingTarget* target = m_target;
                 connect(combo, &QComboBox::currentIndexChanged, this,
                         [target, combo] { target->ServerComboboxChange(combo); });
             }
-        } else if (className == QLatin1String("TuResolutionCombobox")) {
-            auto* combo = static_cast<TuResolutionCombobox*>(widget);
-            combo->update();
-            combo->clear();
+        } else if (auto* resolutions = exactly<TuResolutionCombobox>(widget)) {
+            resolutions->update();
+            resolutions->clear();
             if (m_target) {
                 ISkinBindingTarget* target = m_target;
-                connect(combo, &QComboBox::currentIndexChanged, this,
-                        [target, combo] { target->ResolutionComboboxChange(combo); });
-                m_target->bindResolutionCombobox(combo);
+                connect(resolutions, &QComboBox::currentIndexChanged, this,
+                        [target, resolutions] { target->ResolutionComboboxChange(resolutions); });
+                m_target->bindResolutionCombobox(resolutions);
             }
-        } else if (className == QLatin1String("TuIDEdit") || className == QLatin1String("TuPWEdit")) {
-            auto* edit = static_cast<TuEdit*>(widget);
-            edit->setHelpTextHandling(true);
-            if (m_target) {
-                if (className == QLatin1String("TuIDEdit"))
-                    m_target->bindEditID(edit);
-                else
-                    m_target->bindEditPW(edit);
-            }
-        } else if (className == QLatin1String("TuImage")) {
-            if (m_display32 && TransparentColor() && !widget->isHidden()) {
-                auto* image = static_cast<TuImage*>(widget);
+        } else if (auto* idEdit = exactly<TuIDEdit>(widget)) {
+            idEdit->setHelpTextHandling(true);
+            if (m_target)
+                m_target->bindEditID(idEdit);
+        } else if (auto* pwEdit = exactly<TuPWEdit>(widget)) {
+            pwEdit->setHelpTextHandling(true);
+            if (m_target)
+                m_target->bindEditPW(pwEdit);
+        } else if (auto* image = exactly<TuImage>(widget)) {
+            if (m_display32 && TransparentColor() && !image->isHidden()) {
                 image->hide();
                 image->setTag(9999);
             }
-        } else if (className == QLatin1String("TuPhoneBtn")) {
-            auto* phone = static_cast<TuPhoneBtn*>(widget);
+        } else if (auto* phone = exactly<TuPhoneBtn>(widget)) {
             phone->setToolTip(phone->text());
             if (m_target) {
                 ISkinBindingTarget* target = m_target;
@@ -189,9 +193,9 @@ void TMainForm::bindComponents() {
                         });
                 m_target->bindPhoneBtn(phone);
             }
-        } else if (className == QLatin1String("TLoginExchange")) {
+        } else if (auto* toggle = exactly<TLoginExchange>(widget)) {
             if (m_target)
-                m_target->bindLoginExchange(static_cast<TLoginExchange*>(widget));
+                m_target->bindLoginExchange(toggle);
         }
     }
 }
