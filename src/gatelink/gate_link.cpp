@@ -9,6 +9,7 @@
 #include "common/hashing.h"
 #include "config/password_codec.h"
 #include "gatelink/gate_account_dialogs.h"
+#include "gatelink/gate_log.h"
 #include "gatelink/gate_message_presenter.h"
 #include "gatelink/gate_text.h"
 #include "gatelink/packet.h"
@@ -78,6 +79,7 @@ void GateLink::open() {
         });
         return;
     }
+    qCDebug(lcGate) << "connecting to" << m_address << m_port;
     FClientSocket->connectToHost(host, static_cast<quint16>(m_port));
     if (m_connectTimeoutMs > 0)
         m_connectTimer.start(m_connectTimeoutMs);
@@ -226,12 +228,14 @@ void GateLink::GateConnected() {
     m_connectTimer.stop();
     FConnected = true;
     FTryConnecting = false;
+    qCDebug(lcGate) << "connected to" << m_address << m_port;
     print(TMessageType::mtNormal, QStringLiteral("服务器状态良好"));
     enableLoginButtons(true);
 }
 
 void GateLink::GateDisconnected() {
     m_connectTimer.stop();
+    qCDebug(lcGate) << "disconnected from" << m_address << m_port << (FConnected ? "after a connection" : "");
     print(TMessageType::mtError, FConnected ? QStringLiteral("服务器连接断开") : QStringLiteral("服务器已关闭"));
     FConnected = false;
     FTryConnecting = false;
@@ -241,6 +245,7 @@ void GateLink::GateDisconnected() {
 
 void GateLink::GateError(int& errorCode) {
     FTryConnecting = false;
+    qCWarning(lcGate) << "gate" << m_address << m_port << "failed with socket error" << errorCode;
     if (errorCode != kErrorNotSocket) {
         const bool unreachable = errorCode == kErrorTimedOut || errorCode == kErrorRefused;
         print(TMessageType::mtError, unreachable ? QStringLiteral("无法连接服务器") : QStringLiteral("服务器连接异常"));
