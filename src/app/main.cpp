@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "account/account_service.h"
 #include "common/ansi.h"
 #include "config/launcher_file.h"
 #include "config/site_settings.h"
@@ -18,6 +19,7 @@
 #include "core/rar_library.h"
 #include "core/termination_signals.h"
 #include "core/tu_client_app.h"
+#include "platform/linux/linux_machine_facts.h"
 #include "platform/linux/linux_platform.h"
 #include "ui/controls/control_registry.h"
 #include "ui/dialogs/frm_sel_path.h"
@@ -46,7 +48,7 @@ oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Platform& platfo
 }
 
 // Every subsystem, built once; the state they work on goes to the controller with them.
-oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state) {
+oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state, const oru::config::SiteSettings& site) {
     using namespace oru::core;
     Subsystems s;
     s.gate = std::make_unique<oru::gatelink::GateLink>();
@@ -56,7 +58,8 @@ oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state) {
     s.selfUpdater = std::make_unique<NoSelfUpdater>();
     s.updatePasses = std::make_unique<NoUpdatePasses>();
     s.launcher = std::make_unique<NoGameLauncher>();
-    s.account = std::make_unique<NoAccountService>();
+    s.account = std::make_unique<oru::account::AccountService>(
+        oru::account::AccountServiceSettings{site.accountBaseUrl, site.accountSignKey, {}});
     s.accountDialogs = std::make_unique<NoAccountDialogs>();
     return s;
 }
@@ -74,8 +77,9 @@ int main(int argc, char** argv) {
     core::TerminationSignals terminationSignals;
     const QString launcherPath = QCoreApplication::applicationFilePath();
     const QString launcherFolder = QFileInfo(launcherPath).absolutePath();
-    config::SiteSettings::install(config::SiteSettings::load(launcherFolder));
-    common::setAnsiCodePage(config::SiteSettings::current().ansiCodepage.toLatin1());
+    const config::SiteSettings site = config::SiteSettings::load(launcherFolder);
+    config::SiteSettings::install(site);
+    common::setAnsiCodePage(site.ansiCodepage.toLatin1());
 
     // Module-level work: the skin's control classes, the RAR library.
     ui::ControlRegistry::standard();
@@ -106,8 +110,10 @@ int main(int argc, char** argv) {
     auto state = std::make_unique<core::LauncherState>();
     state->launch = core::LaunchContext::forLauncher(launcherPath);
     state->launch.rarLibraryFile = rarLibrary.FileName();
-    core::Subsystems subsystems = buildSubsystems(*state);
-    core::TuClientApp controller({&platform, {}}, std::move(state), std::move(subsystems));
+    state->session = account::AccountSession::initial(site.accountExtraParam);
+    core::Subsystems subsystems = buildSubsystems(*state, site);
+    const platform::LinuxMachineFacts machine;
+    core::TuClientApp controller({&platform, {}, &machine}, std::move(state), std::move(subsystems));
     if (relocated)
         controller.requestQuit();  // the loop ends at its first turn; the copy starts from the relaunch script
 

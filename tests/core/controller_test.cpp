@@ -14,13 +14,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "account/i_account_service.h"
 #include "config/site_settings.h"
-#include "core/account_service.h"
 #include "core/local_settings.h"
 #include "core/long_job.h"
 #include "core/self_updater.h"
 #include "core/tu_client_app.h"
 #include "no_directory_service.h"
+#include "platform/fake/fake_machine_facts.h"
 #include "platform/fake/fake_platform.h"
 #include "support/launcher_subsystems.h"
 #include "support/test_files.h"
@@ -49,15 +50,15 @@ namespace {
 using oru::testing::readAll;
 using oru::testing::writeAll;
 
-class RecordingAccount : public oru::core::NoAccountService {
+class RecordingAccount : public oru::account::NoAccountService {
 public:
     int queries = 0;
     int loginModeChanges = 0;
-    ScanPoll LoginQueryQQandWXQuery(oru::core::AccountSession&) override {
+    ScanPoll LoginQueryQQandWXQuery(oru::account::AccountSession&) override {
         ++queries;
         return ScanPoll::Pending;
     }
-    void SetLoginPasswd(oru::core::AccountSession&, bool) override { ++loginModeChanges; }
+    void SetLoginPasswd(oru::account::AccountSession&, bool) override { ++loginModeChanges; }
 };
 
 // A gate link that reports itself connected and counts the closes instead of touching a socket.
@@ -111,7 +112,7 @@ protected:
         oru::core::Subsystems subsystems = oru::testing::launcherSubsystems(*state, std::move(gate));
         if (adjust)
             adjust(subsystems);
-        return std::make_unique<TuClientApp>(TuClientApp::Environment{&platform, [this] { ++quitRequests; }},
+        return std::make_unique<TuClientApp>(TuClientApp::Environment{&platform, [this] { ++quitRequests; }, &machine},
                                              std::move(state), std::move(subsystems));
     }
 
@@ -119,6 +120,7 @@ protected:
 
     QTemporaryDir dir;
     oru::platform::FakePlatform platform;
+    oru::platform::FakeMachineFacts machine;
     QString launcher;
     int quitRequests = 0;
 };
