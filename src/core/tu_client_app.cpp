@@ -440,6 +440,13 @@ void TuClientApp::bindTreeView(ui::TuTreeView* tree) {
         connect(tree, &QObject::destroyed, this, [this] { m_subsystems.directory->setTreeView(nullptr); });
 }
 
+void TuClientApp::bindPhoneBtn(ui::TuPhoneBtn* button) {
+    m_controls.phoneBtn = button;
+    // A skin may list the button after the toggle: it follows the mode the toggle has already set.
+    if (button && m_controls.loginExchange)
+        button->setVisible(!m_state->session.login_by_password);
+}
+
 void TuClientApp::bindLoginExchange(ui::TLoginExchange* toggle) {
     m_controls.loginExchange = toggle;
     SetLoginPasswd();

@@ -160,7 +160,7 @@ public:
     void bindResolutionCombobox(ui::TuResolutionCombobox* combo) override { m_controls.resolutionCombobox = combo; }
     void bindEditID(ui::TuEdit* edit) override { m_controls.editID = edit; }
     void bindEditPW(ui::TuEdit* edit) override { m_controls.editPW = edit; }
-    void bindPhoneBtn(ui::TuPhoneBtn* button) override { m_controls.phoneBtn = button; }
+    void bindPhoneBtn(ui::TuPhoneBtn* button) override;
     void bindLoginExchange(ui::TLoginExchange* toggle) override;
     bool CheckVer() const override { return m_atCheckVer; }
     void TreeChangeNode(ui::TuTreeView* tree) override;

@@ -245,9 +245,9 @@ TEST_F(SignInControllerTest, LoginToggleShowsThePhoneButtonWhichRequestsALoginCo
     bindFields();
     auto* phone = new oru::ui::TuPhoneBtn(&main);
     auto* toggle = new oru::ui::TLoginExchange(&main);
-    app->bindPhoneBtn(phone);
     toggle->setCheck(true);
-    app->bindLoginExchange(toggle);
+    app->bindLoginExchange(toggle);  // the demo skin lists the toggle before the button
+    app->bindPhoneBtn(phone);
     main.show();
     EXPECT_TRUE(app->state().session.login_by_password);
     EXPECT_FALSE(phone->isVisible());

@@ -18,7 +18,8 @@ bool DevServerProcess::start(const QString& siteFolder,
                              const QStringList& faults,
                              const QProcessEnvironment& environment,
                              QString* error) {
-    QStringList arguments = {QStringLiteral("--folder"), siteFolder, QStringLiteral("--port"), QStringLiteral("0"),
+    QStringList arguments = {QStringLiteral("--folder"),   siteFolder,
+                             QStringLiteral("--port"),     QStringLiteral("0"),
                              QStringLiteral("--lifetime"), QStringLiteral("90")};
     for (const QString& fault : faults)
         arguments << QStringLiteral("--fault") << fault;
@@ -61,6 +62,8 @@ void DevServerProcess::readLines() {
             m_gateway = line.mid(8);
         } else if (line.startsWith(QLatin1String("backup1 "))) {
             m_backup1 = line.mid(8);
+        } else if (line.startsWith(QLatin1String("account "))) {
+            m_account = line.mid(8);
         } else if (line.startsWith(QLatin1String("backup2 "))) {
             m_backup2 = line.mid(8);
         } else if (line.startsWith(QLatin1String("server 127.0.0.1:"))) {
@@ -69,7 +72,8 @@ void DevServerProcess::readLines() {
                 m_serverPorts.insert(line.mid(space + 1), line.mid(17, space - 17).toInt());
         } else if (line.startsWith(QLatin1String("request "))) {
             const QJsonObject o = QJsonDocument::fromJson(line.mid(8).toUtf8()).object();
-            m_requests.append({o.value(QLatin1String("endpoint")).toString(), o.value(QLatin1String("target")).toString(),
+            m_requests.append({o.value(QLatin1String("endpoint")).toString(),
+                               o.value(QLatin1String("target")).toString(),
                                o.value(QLatin1String("signature")).toString(), o.value(QLatin1String("status")).toInt(),
                                o.value(QLatin1String("fault")).toString()});
         }

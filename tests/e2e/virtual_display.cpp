@@ -122,6 +122,12 @@ bool VirtualDisplay::capture(const QString& pngPath, QString* error) const {
     return false;
 }
 
+bool VirtualDisplay::showsWindow(const QString& title) const {
+    QByteArray tree;
+    return runClient(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, &tree) &&
+           QString::fromUtf8(tree).contains(QLatin1Char('"') + title);
+}
+
 bool VirtualDisplay::runClient(const QString& program,
                                const QStringList& arguments,
                                QByteArray* output,

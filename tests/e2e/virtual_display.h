@@ -29,6 +29,8 @@ public:
 
     // Saves the root window, as the screen shows it, to a PNG file.
     bool capture(const QString& pngPath, QString* error) const;
+    // Whether a window whose title begins with `title` is on the screen now (Qt may append the application's name).
+    bool showsWindow(const QString& title) const;
 
 private:
     bool startServer(int number, const QSize& size, QString* error);

@@ -120,6 +120,8 @@ void TFrmSmallAccount::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     raise();
     activateWindow();
+    // The keyboard picks from the list at once.
+    listBox->setFocus();
 }
 
 }  // namespace oru::ui
