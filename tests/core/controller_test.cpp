@@ -22,7 +22,6 @@
 #include "core/self_updater.h"
 #include "core/tu_client_app.h"
 #include "no_directory_service.h"
-#include "platform/fake/fake_machine_facts.h"
 #include "platform/fake/fake_platform.h"
 #include "support/launcher_subsystems.h"
 #include "support/test_files.h"
