@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static oru::account::AccountService service(oru::account::AccountServiceSettings{});
         service.LoginParamReturn(session, QStringLiteral("a"), reply.ResultStr);
         oru::account::SmallAccountsFromAddReply(document.array());
+        oru::account::SmallAccountsFromLogin(
+            document.object().value(QStringLiteral("ext")).toObject().value(QStringLiteral("small_list")).toArray());
     }
     oru::account::ParseAccountReply(outcome.body, outcome.contentType);
     return 0;
