@@ -34,6 +34,8 @@ public:
 
 private:
     bool startServer(int number, const QSize& size, QString* error);
+    // Starts xcompmgr on the running server; on failure both are stopped.
+    bool startCompositor(QString* error);
     // The system environment with DISPLAY set to this display.
     QProcessEnvironment clientEnvironment() const;
     // Runs an X client on this display, bounded in time; true when it ended with status 0.
