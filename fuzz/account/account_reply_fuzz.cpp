@@ -1,9 +1,13 @@
-// Feeds arbitrary reply bodies to the account reply reader and the sender's classification.
+// Feeds arbitrary reply bodies to the account reply reader, the sender's classification and the login reply's
+// handling (sub-account lists included).
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <cstddef>
 #include <cstdint>
 
 #include "account/account_reply.h"
+#include "account/account_service.h"
+#include "account/small_account.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
@@ -24,8 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     oru::account::ApplyAccountReply(reply, &session);
     if (reply.ok()) {
         // What the login flows do next with the data text.
-        QJsonDocument::fromJson(reply.ResultStr.toUtf8());
+        const QJsonDocument document = QJsonDocument::fromJson(reply.ResultStr.toUtf8());
         oru::account::AccountReplyText(reply.data, QStringLiteral("user_id"));
+        // No prompts are attached: the handling reads everything and shows nothing.
+        static oru::account::AccountService service(oru::account::AccountServiceSettings{});
+        service.LoginParamReturn(session, QStringLiteral("a"), reply.ResultStr);
+        oru::account::SmallAccountsFromAddReply(document.array());
+        oru::account::SmallAccountsFromLogin(
+            document.object().value(QStringLiteral("ext")).toObject().value(QStringLiteral("small_list")).toArray());
     }
     oru::account::ParseAccountReply(outcome.body, outcome.contentType);
     return 0;

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "account/account_service.h"
 #include "config/launcher_file.h"
 #include "config/site_settings.h"
 #include "core/directory_subsystem.h"
@@ -17,6 +18,7 @@
 #include "core/rar_library.h"
 #include "core/termination_signals.h"
 #include "core/tu_client_app.h"
+#include "platform/linux/linux_machine_facts.h"
 #include "platform/linux/linux_platform.h"
 #include "ui/controls/control_registry.h"
 #include "ui/dialogs/frm_sel_path.h"
@@ -56,7 +58,8 @@ oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state, const oru
     s.selfUpdater = std::make_unique<NoSelfUpdater>();
     s.updatePasses = std::make_unique<NoUpdatePasses>();
     s.launcher = std::make_unique<NoGameLauncher>();
-    s.account = std::make_unique<NoAccountService>();
+    s.account = std::make_unique<oru::account::AccountService>(
+        oru::account::AccountServiceSettings{site.accountBaseUrl, site.accountSignKey, {}});
     s.accountDialogs = std::make_unique<NoAccountDialogs>();
     return s;
 }
@@ -106,8 +109,10 @@ int main(int argc, char** argv) {
     auto state = std::make_unique<core::LauncherState>();
     state->launch = core::LaunchContext::forLauncher(launcherPath);
     state->launch.rarLibraryFile = rarLibrary.FileName();
+    state->session = account::AccountSession::initial(site.accountExtraParam);
     core::Subsystems subsystems = buildSubsystems(*state, site);
-    core::TuClientApp controller({&platform, {}, site}, std::move(state), std::move(subsystems));
+    const platform::LinuxMachineFacts machine;
+    core::TuClientApp controller({&platform, {}, site, &machine}, std::move(state), std::move(subsystems));
     if (relocated)
         controller.requestQuit();  // the loop ends at its first turn; the copy starts from the relaunch script
 

@@ -1,7 +1,7 @@
 // The account maintenance dialogs the controller opens over the main window.
 #pragma once
 
-#include "core/account_session.h"
+#include "account/account_session.h"
 
 namespace oru::core {
 
@@ -9,19 +9,19 @@ class IAccountDialogs {
 public:
     virtual ~IAccountDialogs() = default;
 
-    virtual void ShowNewAccount(AccountSession& session) = 0;
-    virtual void ShowChangePassWord(AccountSession& session) = 0;
-    virtual void ShowGetBackPassWord(AccountSession& session) = 0;
-    virtual void ShowPhoneRegAccount(AccountSession& session) = 0;
+    virtual void ShowNewAccount(account::AccountSession& session) = 0;
+    virtual void ShowChangePassWord(account::AccountSession& session) = 0;
+    virtual void ShowGetBackPassWord(account::AccountSession& session) = 0;
+    virtual void ShowPhoneRegAccount(account::AccountSession& session) = 0;
 };
 
 // Until the dialogs are wired in: none opens.
 class NoAccountDialogs : public IAccountDialogs {
 public:
-    void ShowNewAccount(AccountSession&) override {}
-    void ShowChangePassWord(AccountSession&) override {}
-    void ShowGetBackPassWord(AccountSession&) override {}
-    void ShowPhoneRegAccount(AccountSession&) override {}
+    void ShowNewAccount(account::AccountSession&) override {}
+    void ShowChangePassWord(account::AccountSession&) override {}
+    void ShowGetBackPassWord(account::AccountSession&) override {}
+    void ShowPhoneRegAccount(account::AccountSession&) override {}
 };
 
 }  // namespace oru::core

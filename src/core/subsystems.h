@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/account_dialogs.h"
-#include "core/account_service.h"
+#include "account/i_account_service.h"
 #include "core/client_folder.h"
 #include "core/client_installer.h"
 #include "core/directory_service.h"
@@ -25,7 +25,7 @@ struct Subsystems {
     std::unique_ptr<ISelfUpdater> selfUpdater;
     std::unique_ptr<IUpdatePasses> updatePasses;
     std::unique_ptr<IGameLauncher> launcher;
-    std::unique_ptr<IAccountService> account;
+    std::unique_ptr<account::IAccountService> account;
     std::unique_ptr<IAccountDialogs> accountDialogs;
 
     // True when every subsystem is there.

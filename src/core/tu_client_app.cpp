@@ -8,8 +8,11 @@
 #include <QSignalBlocker>
 #include <QWindow>
 
+#include "account/account_reply.h"
 #include "config/launcher_file.h"
 #include "core/open_url.h"
+#include "identity/device_id.h"
+#include "identity/os_name.h"
 #include "platform/platform.h"
 #include "ui/dialogs/frm_setting.h"
 
@@ -55,6 +58,14 @@ TuClientApp::TuClientApp(Environment environment,
     connect(&m_miniTimer, &QTimer::timeout, this, &TuClientApp::OnMiniTimer);
     connect(&m_timerQuyery, &QTimer::timeout, this, &TuClientApp::OnQueryTimer);
     connectSubsystems();
+
+    if (const platform::MachineFacts* machine = m_env.machine) {
+        m_osName = identity::GetOSName(*machine);
+        m_deviceId = identity::GetDeviceId(*machine);
+        m_computerName = identity::GetComputerNameText(*machine);
+        m_equipmentNumber = identity::GetEquipmentNumber(*machine);
+    }
+    m_subsystems.account->attach(m_accountPrompts, *this);
 }
 
 TuClientApp::~TuClientApp() {
@@ -66,10 +77,11 @@ TuClientApp::~TuClientApp() {
 
 void TuClientApp::connectSubsystems() {
     Subsystems& s = m_subsystems;
-    const std::initializer_list<const Reporter*> reporters{s.directory.get(),    s.installer.get(), s.selfUpdater.get(),
-                                                           s.updatePasses.get(), s.launcher.get(),  s.account.get()};
+    const std::initializer_list<const Reporter*> reporters{s.directory.get(), s.installer.get(), s.selfUpdater.get(),
+                                                           s.updatePasses.get(), s.launcher.get()};
     for (const Reporter* reporter : reporters)
         connect(reporter, &Reporter::status, this, &TuClientApp::Print);
+    connect(s.account.get(), &account::IAccountService::status, this, &TuClientApp::Print);
     for (const LongJob* job :
          std::initializer_list<const LongJob*>{s.installer.get(), s.selfUpdater.get(), s.updatePasses.get()})
         m_progress.follow(*job);
@@ -223,9 +235,9 @@ void TuClientApp::OnQueryTimer() {
     }
     if (!m_scanLoginPoll.enter())
         return;
-    const IAccountService::ScanPoll poll = m_subsystems.account->LoginQueryQQandWXQuery(m_state->session);
+    const account::IAccountService::ScanPoll poll = m_subsystems.account->LoginQueryQQandWXQuery(m_state->session);
     m_scanLoginPoll.leave();
-    if (poll == IAccountService::ScanPoll::Ended)
+    if (poll == account::IAccountService::ScanPoll::Ended)
         m_timerQuyery.stop();
 }
 
@@ -312,7 +324,40 @@ void TuClientApp::showStartResult(const StartResult& result) {
 }
 
 void TuClientApp::StartGame() {
-    showStartResult(m_subsystems.launcher->StartGame(*m_state));
+    account::AccountSession& session = m_state->session;
+    if (session.signedIn()) {
+        showStartResult(m_subsystems.launcher->StartGame(*m_state));
+        return;
+    }
+    // Signed out: this click logs in; the game starts from the sub-account choice or the next click.
+    const QString accountText = m_controls.editID ? m_controls.editID->text() : QString();
+    const QString passwordText = m_controls.editPW ? m_controls.editPW->text() : QString();
+    session.entered_account = accountText;
+    settings().savedAccount = accountText;  // the entered account is the one the settings file keeps
+    session.password = passwordText;
+    const QString caption = QString::fromUtf8(account::kAccountMessageCaption);
+    if (accountText.isEmpty()) {
+        m_accountPrompts.showError(caption, QStringLiteral("用户名不能为空！"));
+        return;
+    }
+    if (passwordText.isEmpty()) {
+        m_accountPrompts.showError(caption, QStringLiteral("密码不能为空！"));
+        return;
+    }
+    m_subsystems.account->LoginParam(session, accountText, passwordText);
+}
+
+account::AccountEnvironment TuClientApp::accountEnvironment() const {
+    account::AccountEnvironment environment;
+    environment.record = m_state->launch.record;
+    environment.serverId = m_state->settings.selectedServerId;
+    environment.width = m_state->settings.resolutionWidth;
+    environment.height = m_state->settings.resolutionHeight;
+    environment.osName = m_osName;
+    environment.deviceId = m_deviceId;
+    environment.computerName = m_computerName;
+    environment.equipmentNumber = m_equipmentNumber;
+    return environment;
 }
 
 void TuClientApp::CloseApp() {
@@ -370,7 +415,11 @@ void TuClientApp::ShowPhoneRegAccount() {
 
 void TuClientApp::SetLoginPasswd() {
     const ui::TLoginExchange* toggle = m_controls.loginExchange;
-    m_subsystems.account->SetLoginPasswd(m_state->session, toggle ? toggle->Check() : m_state->session.loginByPassword);
+    const bool byPassword = toggle ? toggle->Check() : m_state->session.login_by_password;
+    m_subsystems.account->SetLoginPasswd(m_state->session, byPassword);
+    // The code button belongs to phone login only.
+    if (ui::TuPhoneBtn* phone = m_controls.phoneBtn)
+        phone->setVisible(!byPassword);
 }
 
 void TuClientApp::LoginQueryQQandWXUrl(int kind) {
@@ -389,6 +438,13 @@ void TuClientApp::bindTreeView(ui::TuTreeView* tree) {
     m_subsystems.directory->setTreeView(tree);
     if (tree)
         connect(tree, &QObject::destroyed, this, [this] { m_subsystems.directory->setTreeView(nullptr); });
+}
+
+void TuClientApp::bindPhoneBtn(ui::TuPhoneBtn* button) {
+    m_controls.phoneBtn = button;
+    // A skin may list the button after the toggle: it follows the mode the toggle has already set.
+    if (button && m_controls.loginExchange)
+        button->setVisible(!m_state->session.login_by_password);
 }
 
 void TuClientApp::bindLoginExchange(ui::TLoginExchange* toggle) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "account/account_environment_source.h"
 #include "common/message_type.h"
 #include "core/bound_controls.h"
 #include "core/launcher_state.h"
@@ -21,6 +22,7 @@
 #include "core/startup_check.h"
 #include "core/status_panel.h"
 #include "core/subsystems.h"
+#include "core/window_account_prompts.h"
 #include "gatelink/gate_message_presenter.h"
 #include "ui/controls/iu_application.h"
 #include "ui/controls/skin_binding.h"
@@ -29,8 +31,9 @@
 class QWidget;
 
 namespace oru::platform {
+class MachineFacts;
 class Platform;
-}
+}  // namespace oru::platform
 namespace oru::ui {
 class TFrmSetting;
 }
@@ -41,7 +44,8 @@ class TuClientApp : public QObject,
                     public ui::IuApplication,
                     public ui::ISkinBindingTarget,
                     public ui::ISplashHost,
-                    public gatelink::IGateMessagePresenter {
+                    public gatelink::IGateMessagePresenter,
+                    public account::IAccountEnvironmentSource {
     Q_OBJECT
 public:
     struct Environment {
@@ -51,6 +55,8 @@ public:
         // The sections the controller hands its subsystems (record and cache passwords, gate, env); main() gives
         // the loaded ones, tests keep the defaults or set their own.
         config::SiteSettings site = config::SiteSettings::defaults();
+        // What the machine tells about itself for the account requests; without it they carry empty identity texts.
+        const platform::MachineFacts* machine = nullptr;
     };
 
     // `state` names the launcher file (state->launch.launcherPath), which carries the record; `subsystems` must be
@@ -93,6 +99,12 @@ public:
     const BoundControls& controls() const { return m_controls; }
     const StatusPanel& statusPanel() const { return m_status; }
     ProgressView& progressView() { return m_progress; }
+
+    // The values each account request carries from outside the session: record, selected server, resolution and
+    // the machine identity determined at creation.
+    account::AccountEnvironment accountEnvironment() const override;
+    // The sign-in flows' message boxes and dialogs.
+    WindowAccountPrompts& accountPrompts() { return m_accountPrompts; }
 
     // The verification-code countdown after a code was requested: the phone button is disabled, shows "60", and
     // counts down every second until 60 s have passed.
@@ -152,7 +164,7 @@ public:
     void bindResolutionCombobox(ui::TuResolutionCombobox* combo) override { m_controls.resolutionCombobox = combo; }
     void bindEditID(ui::TuEdit* edit) override { m_controls.editID = edit; }
     void bindEditPW(ui::TuEdit* edit) override { m_controls.editPW = edit; }
-    void bindPhoneBtn(ui::TuPhoneBtn* button) override { m_controls.phoneBtn = button; }
+    void bindPhoneBtn(ui::TuPhoneBtn* button) override;
     void bindLoginExchange(ui::TLoginExchange* toggle) override;
     bool CheckVer() const override { return m_atCheckVer; }
     void TreeChangeNode(ui::TuTreeView* tree) override;
@@ -192,6 +204,13 @@ private:
 
     QPointer<ui::TFrmSetting> m_settingDialog;
     QStringList m_runningProcesses;
+
+    // Determined once at creation and kept for every account request.
+    QString m_osName;
+    QString m_deviceId;
+    QString m_computerName;
+    QString m_equipmentNumber;
+    WindowAccountPrompts m_accountPrompts{*this};
 
     Subsystems m_subsystems;
     std::unique_ptr<StartupCheck> m_startupCheck;

@@ -154,6 +154,7 @@ void Request::onReplyFinished() {
     if (!m_begun && !beginBody())
         return;
     result.answered = true;
+    result.contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toString();
     result.ok = m_sink->finish(answer, result);
     complete(std::move(result));
 }

@@ -12,6 +12,7 @@ struct Result {
                             // time-outs, cancel and a body over its bound)
     int status = 0;         // 0 when no HTTP answer arrived
     QByteArray body;        // ByteArraySink: the body, also that of an error status
+    QString contentType;    // the answer's Content-Type header, when a whole answer arrived
     QString filePath;       // FileSink: the committed file
     QString error;          // empty when ok; never holds a URL's query
 };

@@ -14,8 +14,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "account/i_account_service.h"
 #include "config/site_settings.h"
-#include "core/account_service.h"
+#include "controller_fixture.h"
 #include "core/local_settings.h"
 #include "core/long_job.h"
 #include "core/self_updater.h"
@@ -49,15 +50,15 @@ namespace {
 using oru::testing::readAll;
 using oru::testing::writeAll;
 
-class RecordingAccount : public oru::core::NoAccountService {
+class RecordingAccount : public oru::account::NoAccountService {
 public:
     int queries = 0;
     int loginModeChanges = 0;
-    ScanPoll LoginQueryQQandWXQuery(oru::core::AccountSession&) override {
+    ScanPoll LoginQueryQQandWXQuery(oru::account::AccountSession&) override {
         ++queries;
         return ScanPoll::Pending;
     }
-    void SetLoginPasswd(oru::core::AccountSession&, bool) override { ++loginModeChanges; }
+    void SetLoginPasswd(oru::account::AccountSession&, bool) override { ++loginModeChanges; }
 };
 
 // A gate link that reports itself connected and counts the closes instead of touching a socket.
@@ -77,53 +78,7 @@ public:
     void cancel() override {}
 };
 
-class ControllerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        platform.temp = dir.path() + QStringLiteral("/");
-        launcher = pack(QStringLiteral("测试服"));
-        ASSERT_FALSE(launcher.isEmpty());
-    }
-
-    // A launcher file made by our own packer: any image, the record carries the title and names.
-    QString pack(const QString& title) {
-        const QString image = dir.filePath(QStringLiteral("image.bin"));
-        writeAll(image, "launcher image");
-        const QString config = dir.filePath(QStringLiteral("record.json"));
-        writeAll(config,
-                 QStringLiteral("{\"sTitle\": \"%1\", \"sAppName\": \"Oru\", \"nGMChannel\": 3}").arg(title).toUtf8());
-        const QString out = dir.filePath(title + QStringLiteral(".launcher"));
-        const int status = QProcess::execute(QStringLiteral(ORU_BIN_DIR "/oru-pack"),
-                                             {QStringLiteral("build"), QStringLiteral("--image"), image,
-                                              QStringLiteral("--config"), config, QStringLiteral("-o"), out});
-        return status == 0 ? out : QString();
-    }
-
-    // The launcher's own subsystems; `adjust` swaps some for fakes before the controller takes them.
-    std::unique_ptr<TuClientApp> makeController(const std::function<void(oru::core::Subsystems&)>& adjust = {},
-                                                std::unique_ptr<oru::gatelink::GateLink> gate = nullptr) {
-        return makeControllerFor(launcher, adjust, std::move(gate));
-    }
-    std::unique_ptr<TuClientApp> makeControllerFor(const QString& path,
-                                                   const std::function<void(oru::core::Subsystems&)>& adjust = {},
-                                                   std::unique_ptr<oru::gatelink::GateLink> gate = nullptr) {
-        auto state = std::make_unique<oru::core::LauncherState>();
-        state->launch = oru::core::LaunchContext::forLauncher(path);
-        oru::core::Subsystems subsystems = oru::testing::launcherSubsystems(*state, std::move(gate));
-        if (adjust)
-            adjust(subsystems);
-        return std::make_unique<TuClientApp>(TuClientApp::Environment{&platform, [this] { ++quitRequests; }},
-                                             std::move(state), std::move(subsystems));
-    }
-
-    QString iniPath() const { return dir.filePath(QStringLiteral("测试服.ini")); }
-
-    QTemporaryDir dir;
-    oru::platform::FakePlatform platform;
-    QString launcher;
-    int quitRequests = 0;
-};
+class ControllerTest : public oru::testing::ControllerFixture {};
 
 TEST_F(ControllerTest, CreationReadsTheRecordAndStartsChecking) {
     auto app = makeController();

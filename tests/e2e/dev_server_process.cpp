@@ -61,6 +61,8 @@ void DevServerProcess::readLines() {
             m_gateway = line.mid(8);
         } else if (line.startsWith(QLatin1String("backup1 "))) {
             m_backup1 = line.mid(8);
+        } else if (line.startsWith(QLatin1String("account "))) {
+            m_account = line.mid(8);
         } else if (line.startsWith(QLatin1String("backup2 "))) {
             m_backup2 = line.mid(8);
         } else if (line.startsWith(QLatin1String("server 127.0.0.1:"))) {

@@ -36,6 +36,8 @@ public:
 
     QString gatewayUrl() const { return m_gateway; }
     QString backupUrl(int which) const { return which == 1 ? m_backup1 : m_backup2; }
+    // The account service's base URL ("account URL" line).
+    QString accountUrl() const { return m_account; }
     // The gate port oru-devserver announced for the server of that display name; 0 when none.
     int gatePort(const QString& serverName) const { return m_serverPorts.value(serverName); }
 
@@ -56,7 +58,7 @@ private:
     QProcess m_process;
     QByteArray m_pending;
     QStringList m_lines;
-    QString m_gateway, m_backup1, m_backup2;
+    QString m_gateway, m_backup1, m_backup2, m_account;
     QMap<QString, int> m_serverPorts;
     QList<DevRequest> m_requests;
     bool m_ready = false;

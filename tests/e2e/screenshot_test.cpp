@@ -11,6 +11,7 @@
 #include "journey.h"
 #include "skin_layout.h"
 #include "virtual_display.h"
+#include "x_input.h"
 
 namespace oru::e2e {
 namespace {
@@ -238,6 +239,70 @@ TEST_F(ScreenshotJourney, TheScreenShowsTheSkinnedWindowWithTheGateConnected) {
     EXPECT_EQ(countPixels(screen, statusArea, isErrorMessageColour), 0) << "the status line shows an error";
 
     endLauncher(launcher);
+}
+
+// The player types an account whose password is its own name and presses the start button: oru-devserver's account
+// service sees a signed login, the sub-account dialog comes up over the window, and Enter signs in with the first
+// sub-account.
+TEST_F(ScreenshotJourney, ThePlayerSignsInAndPicksASubAccount) {
+    startDevserver({"gateway=none"});
+    ASSERT_FALSE(dev.accountUrl().isEmpty()) << dev.output().toStdString();
+    ASSERT_TRUE(ws.addSiteSettings("[account]\nbase_url=" + dev.accountUrl().toUtf8() + "\n"));
+    startLauncher(record(dev.gatewayUrl()), launcher);
+    waitForHandshake(dev.gatePort(kFirstServer));
+
+    XInput input;
+    QString error;
+    if (!input.open(display.name(), &error))
+        GTEST_SKIP() << "no input for the virtual display: " << error.toStdString();
+    const QPoint origin((kScreen.width() - skin.first().rect.width()) / 2,
+                        (kScreen.height() - skin.first().rect.height()) / 2);
+    const auto centreOf = [&](const char* name) {
+        const SkinObject object = FindSkinObject(skin, QString::fromLatin1(name));
+        EXPECT_FALSE(object.rect.isEmpty()) << name;
+        return origin + object.rect.center();
+    };
+    input.click(centreOf("AccountEdit"));
+    input.type(QStringLiteral("e2e"));
+    input.click(centreOf("PasswordEdit"));
+    input.type(QStringLiteral("e2e"));
+    const QString before = ws.path(QStringLiteral("signing-in.png"));
+    ASSERT_TRUE(display.capture(before, &error)) << error.toStdString();
+    input.click(centreOf("StartButton"));
+
+    ASSERT_TRUE(WaitUntil([&] { return !dev.requestsOf("login").isEmpty(); }, kGateMs))
+        << "no login request reached the account service";
+    const DevRequest login = dev.requestsOf("login").first();
+    EXPECT_EQ(login.signature, "ok");
+    EXPECT_EQ(login.status, 200);
+    EXPECT_TRUE(dev.output().contains(QStringLiteral("\"username\":\"e2e\""))) << "the typed account was sent";
+
+    const QString dialogTitle = QStringLiteral("可用账号选择");
+    ASSERT_TRUE(WaitUntil([&] { return display.showsWindow(dialogTitle); }, kPictureMs))
+        << "the sub-account dialog did not appear";
+    picture = ws.path(QStringLiteral("sub-accounts.png"));
+    ASSERT_TRUE(display.capture(picture, &error)) << error.toStdString();
+    const QImage screen = QImage(picture).convertToFormat(QImage::Format_RGB32);
+    const QImage earlier = QImage(before).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.size(), kScreen);
+    ASSERT_EQ(earlier.size(), kScreen);
+    // The dialog covers the middle of the launcher window, which looked different before.
+    const QRect middle(origin + skin.first().rect.center() - QPoint(60, 40), QSize(120, 80));
+    int changed = 0;
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x)
+            changed += distance(screen.pixel(x, y), earlier.pixel(x, y)) > kVisible ? 1 : 0;
+    EXPECT_GE(changed, middle.width() * middle.height() / 2) << "the middle of the window did not change";
+
+    input.key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !dev.requestsOf("sec_login").isEmpty(); }, kGateMs))
+        << "Enter in the list did not sign in with the sub-account";
+    EXPECT_EQ(dev.requestsOf("sec_login").first().signature, "ok");
+    EXPECT_TRUE(WaitUntil([&] { return !display.showsWindow(dialogTitle); }, kPictureMs))
+        << "the dialog closes once the sub-account is signed in";
+
+    endLauncher(launcher);
+    EXPECT_EQ(ws.settings(kTitle).value("Client/Account"), "e2e") << "the entered account is kept";
 }
 
 }  // namespace

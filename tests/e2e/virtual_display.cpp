@@ -47,13 +47,17 @@ QStringList VirtualDisplay::missingPrograms() {
 
 bool VirtualDisplay::start(const QSize& size, QString* error) {
     // Display numbers from a place of this process's own, so parallel journeys rarely ask for the same one; a number
-    // that is taken makes Xvfb end at once and the next one is tried.
+    // that is taken makes Xvfb end at once and the next one is tried. So does a compositor that ends at once: it
+    // found another one on that display (a server of someone else's that the lock did not show).
     const int first = 100 + int(QCoreApplication::applicationPid() % 400);
-    for (int number = first; number < first + 20 && m_number < 0; ++number)
-        startServer(number, size, error);
-    if (m_number < 0)
-        return false;
+    for (int number = first; number < first + 20; ++number) {
+        if (startServer(number, size, error) && startCompositor(error))
+            return true;
+    }
+    return false;
+}
 
+bool VirtualDisplay::startCompositor(QString* error) {
     m_compositor.setProcessEnvironment(clientEnvironment());
     m_compositor.setProcessChannelMode(QProcess::MergedChannels);
     m_compositor.start(QStringLiteral("xcompmgr"), {QStringLiteral("-n")});
@@ -120,6 +124,12 @@ bool VirtualDisplay::capture(const QString& pngPath, QString* error) const {
         return true;
     *error = QStringLiteral("import failed: ") + why;
     return false;
+}
+
+bool VirtualDisplay::showsWindow(const QString& title) const {
+    QByteArray tree;
+    return runClient(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, &tree) &&
+           QString::fromUtf8(tree).contains(QLatin1Char('"') + title);
 }
 
 bool VirtualDisplay::runClient(const QString& program,

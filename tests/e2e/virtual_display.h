@@ -29,9 +29,13 @@ public:
 
     // Saves the root window, as the screen shows it, to a PNG file.
     bool capture(const QString& pngPath, QString* error) const;
+    // Whether a window whose title begins with `title` is on the screen now (Qt may append the application's name).
+    bool showsWindow(const QString& title) const;
 
 private:
     bool startServer(int number, const QSize& size, QString* error);
+    // Starts xcompmgr on the running server; on failure both are stopped.
+    bool startCompositor(QString* error);
     // The system environment with DISPLAY set to this display.
     QProcessEnvironment clientEnvironment() const;
     // Runs an X client on this display, bounded in time; true when it ended with status 0.

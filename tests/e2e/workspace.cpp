@@ -56,6 +56,11 @@ QProcessEnvironment Workspace::environment() const {
     return env;
 }
 
+bool Workspace::addSiteSettings(const QByteArray& lines) const {
+    QFile file(confPath());
+    return file.open(QIODevice::Append) && file.write(lines) == lines.size();
+}
+
 bool Workspace::copyDemoSite(QString* error) {
     const QDir source(QStringLiteral(ORU_SOURCE_DIR "/assets/demo-site"));
     const QStringList names = source.entryList(QDir::Files);

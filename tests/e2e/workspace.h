@@ -32,6 +32,8 @@ public:
     // ones, so the scenario does not depend on fixed ports being free.
     bool copyDemoSite(QString* error);
     bool writeSiteFile(const QString& name, const QByteArray& bytes) const;
+    // Adds lines to the site settings both sides read.
+    bool addSiteSettings(const QByteArray& lines) const;
 
     // Packs the launcher image with the demo skin block and RECORD; returns the launcher's path, empty on failure.
     QString pack(const QJsonObject& record, const QString& name, QString* error) const;

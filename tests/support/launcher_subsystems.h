@@ -26,7 +26,7 @@ inline core::Subsystems launcherSubsystems(core::LauncherState& state,
     s.selfUpdater = std::make_unique<NoSelfUpdater>();
     s.updatePasses = std::make_unique<NoUpdatePasses>();
     s.launcher = std::make_unique<NoGameLauncher>();
-    s.account = std::make_unique<NoAccountService>();
+    s.account = std::make_unique<account::NoAccountService>();
     s.accountDialogs = std::make_unique<NoAccountDialogs>();
     return s;
 }

@@ -1,0 +1,242 @@
+// The sign-in flows of the account service.
+#include "account/account_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+#include "account/account_environment_source.h"
+#include "account/account_log.h"
+#include "account/account_prompts.h"
+#include "account/form_encoding.h"
+
+namespace oru::account {
+namespace {
+
+constexpr int kLoginCodeType = 5;
+const QString kCaption = QString::fromUtf8(kAccountMessageCaption);
+
+bool present(const QJsonValue& value) {
+    return !value.isUndefined() && !value.isNull();
+}
+
+QString text(const QJsonObject& object, const char* name) {
+    return AccountReplyText(object, QString::fromLatin1(name));
+}
+
+}  // namespace
+
+AccountService::AccountService(AccountServiceSettings settings, QObject* parent)
+    : IAccountService(parent), m_settings(std::move(settings)), m_exchange(m_settings.limits) {}
+
+void AccountService::attach(IAccountPrompts& prompts, const IAccountEnvironmentSource& environment) {
+    m_prompts = &prompts;
+    m_environment = &environment;
+}
+
+void AccountService::showError(const QString& caption, const QString& text) {
+    if (m_prompts)
+        m_prompts->showError(caption, text);
+}
+
+AccountPost AccountService::prepare(AccountRequest kind,
+                                    const QStringList& arguments,
+                                    const AccountSession& session) const {
+    const AccountEnvironment environment = m_environment ? m_environment->accountEnvironment() : AccountEnvironment();
+    return PrepareAccountPost(kind, arguments, environment, session, m_settings.baseUrl, m_settings.signKey);
+}
+
+bool AccountService::SendPost(AccountSession& session,
+                              const QString& aUrl,
+                              const QString& aError,
+                              const QStringList& aParamList,
+                              QString* ResultStr) {
+    const std::optional<AccountHttpOutcome> outcome = m_exchange.post(aUrl, FormBody(aParamList));
+    if (!outcome)
+        return false;
+    const AccountReply reply = ClassifyAccountReply(*outcome, aError, session.hasCredentialPair());
+    ApplyAccountReply(reply, &session);
+    qCDebug(lcAccount).noquote() << QUrl(aUrl).path() << "reply kind" << static_cast<int>(reply.kind);
+    if (reply.showsMessage)
+        showError(kCaption, reply.message);
+    if (!reply.ok())
+        return false;
+    *ResultStr = reply.ResultStr;
+    return true;
+}
+
+bool AccountService::post(AccountSession& session, const AccountPost& request, QString* data) {
+    return SendPost(session, request.url, request.caption, request.entries, data);
+}
+
+std::optional<QJsonObject> AccountService::dataObject(const QString& data) {
+    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8());
+    if (document.isObject())
+        return document.object();
+    // A success whose data is no object: handled as a failed request.
+    showError(kCaption, QString::fromUtf8(kConnectFailedText));
+    return std::nullopt;
+}
+
+void AccountService::SetLoginPasswd(AccountSession& session, bool byPassword) {
+    session.login_by_password = byPassword;
+}
+
+bool AccountService::PhoneCodeParam(AccountSession& session, int nType, const QString& phoneNumber) {
+    QString data;
+    if (!post(session, prepare(AccountRequest::PhoneCodeParam, {QString::number(nType), phoneNumber}, session), &data))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8());
+    if (document.isObject()) {
+        const QJsonObject reply = document.object();
+        if (nType == kLoginCodeType && present(reply.value(QStringLiteral("code_type"))))
+            session.code_type = text(reply, "code_type");
+        session.sessionid = text(reply, "sessionid");
+        session.sms_token = text(reply, "token");
+    }
+    return true;
+}
+
+void AccountService::LoginParam(AccountSession& session, const QString& account, const QString& password) {
+    session.user_name = account;
+    session.password = password;
+    QString data;
+    if (post(session, prepare(AccountRequest::LoginParam, {account, password}, session), &data))
+        LoginParamReturn(session, account, data);
+}
+
+void AccountService::LoginParamReturn(AccountSession& session, const QString& account, const QString& data) {
+    const std::optional<QJsonObject> reply = dataObject(data);
+    if (!reply)
+        return;
+    session.user_name = account;
+    const int isReal = text(*reply, "is_real").toInt();
+    const QString realUrl = text(*reply, "real_url");
+
+    session.user_id = text(*reply, "user_id");
+    session.original_user_id = text(*reply, "original_user_id");
+    session.ext_uid = session.user_id;
+    session.token = text(*reply, "token");
+    session.ext_token = session.token;
+    session.user_token = text(*reply, "user_token");
+    session.login_credential = text(*reply, "login_credential");
+    if (!session.login_credential.isEmpty())
+        session.credential_account = account;
+    const QJsonValue extValue = reply->value(QStringLiteral("ext"));
+    const bool hasExt = extValue.isObject();
+    const QJsonObject ext = extValue.toObject();
+    const QJsonValue smallList = ext.value(QStringLiteral("small_list"));
+
+    if (isReal != 0) {
+        // Verified without "ext": signed in; the next start button click starts the game.
+        if (!hasExt)
+            return;
+        session.extra_param = text(ext, "extra_param");
+        session.user_birthday = text(ext, "user_birthday");
+        session.user_certification = text(ext, "user_certification");
+        session.uid = text(ext, "uid");
+        if (const QString name = text(ext, "username"); !name.isEmpty())
+            session.user_name = name;
+        if (smallList.isArray() && m_prompts)
+            m_prompts->chooseSubAccount(SmallAccountsFromLogin(smallList.toArray()));
+        // A chosen sub-account has started the game by now; any later attempt needs a new login.
+        session.user_id.clear();
+        return;
+    }
+
+    if (hasExt) {
+        if (const QJsonArray list = smallList.toArray(); smallList.isArray() && !list.isEmpty()) {
+            const QJsonObject first = list.first().toObject();
+            session.small_id = text(first, "small_id");
+            session.small_user_name = text(first, "username");
+        }
+        if (const QString name = text(ext, "username"); !name.isEmpty())
+            session.user_name = name;
+    }
+    if (!realUrl.isEmpty()) {
+        if (m_prompts &&
+            m_prompts->askOkCancel(QStringLiteral("实名认证提示"),
+                                   QStringLiteral("检测账户未实名认证，确认跳转到网站进行实名认证？\r\n") + realUrl))
+            m_prompts->openUrl(realUrl);
+    } else if (m_prompts) {
+        m_prompts->showRealName();
+    }
+    session.user_id.clear();
+    session.small_id.clear();
+}
+
+bool AccountService::SecLoginParam(AccountSession& session, const QString& secAccountId) {
+    // The request still carries the account's user id; from here on only the sub-account's counts.
+    const AccountPost request = prepare(AccountRequest::SecLoginParam, {secAccountId}, session);
+    session.user_id.clear();
+    QString data;
+    if (!post(session, request, &data))
+        return false;
+    const std::optional<QJsonObject> reply = dataObject(data);
+    if (!reply)
+        return false;
+    const QString token = text(*reply, "token");
+    if (present(reply->value(QStringLiteral("ext")))) {
+        session.user_id = text(reply->value(QStringLiteral("ext")).toObject(), "small_id");
+        if (session.user_id.isEmpty())
+            return false;
+        if (!token.isEmpty())
+            session.token = token;
+        return true;
+    }
+    if (present(reply->value(QStringLiteral("user_id")))) {
+        session.user_id = text(*reply, "user_id");
+        if (session.user_id.isEmpty())
+            return false;
+        if (!token.isEmpty())
+            session.token = token;
+        else if (const QString gameToken = text(*reply, "game_token"); !gameToken.isEmpty())
+            session.token = gameToken;
+        return true;
+    }
+    showError(kCaption, QStringLiteral("小号登录失败，错误1001！"));
+    return false;
+}
+
+bool AccountService::SendAddSmallAccount(AccountSession& session, SmallAccountList* list, const QString& nickName) {
+    const AccountPost request = prepare(AccountRequest::SendAddSmallAccount, {nickName}, session);
+    const std::optional<AccountHttpOutcome> outcome = m_exchange.post(request.url, request.body);
+    if (!outcome)
+        return false;
+    QString failure = outcome->transportError;
+    if (failure.isEmpty() && (outcome->status < 200 || outcome->status > 299))
+        failure = QStringLiteral("HTTP status %1").arg(outcome->status);
+    if (!failure.isEmpty()) {
+        showError(kCaption, QStringLiteral("%1, 原因:%2").arg(QStringLiteral("添加失败"), failure));
+        return false;
+    }
+    if (outcome->body.isEmpty())
+        return false;
+    const std::optional<QJsonObject> reply = ParseAccountReply(outcome->body, outcome->contentType);
+    if (!reply) {
+        showError(kCaption, QString::fromUtf8(kConnectFailedText));
+        return false;
+    }
+    const QString msg = text(*reply, "msg");
+    if (msg.contains(QStringLiteral("存在"))) {
+        showError(kCaption, QStringLiteral("添加失败，") + msg);
+        return false;
+    }
+    if (msg.contains(QStringLiteral("成功"))) {
+        if (const QJsonValue data = reply->value(QStringLiteral("data")); data.isArray())
+            *list = SmallAccountsFromAddReply(data.toArray());
+        return true;
+    }
+    showError(QStringLiteral("提示1"), msg);
+    return false;
+}
+
+bool AccountService::LoginQueryQQandWXUrl(AccountSession&, int) {
+    return false;
+}
+
+IAccountService::ScanPoll AccountService::LoginQueryQQandWXQuery(AccountSession&) {
+    return ScanPoll::Ended;
+}
+
+}  // namespace oru::account

@@ -1,0 +1,65 @@
+// The sign-in flows of the account service: SendPost and its message boxes, the login and its reply (sub-account
+// choice, real-name check), the sub-account login, verification codes and adding a sub-account.
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "account/account_catalogue.h"
+#include "account/account_exchange.h"
+#include "account/account_params.h"
+#include "account/i_account_service.h"
+
+namespace oru::account {
+
+// The site's [account] values and the limits every exchange runs under.
+struct AccountServiceSettings {
+    QString baseUrl;  // [account] base_url; each request's path is appended directly
+    QString signKey;  // [account] sign_key
+    AccountExchangeLimits limits;
+};
+
+class AccountService : public IAccountService {
+    Q_OBJECT
+public:
+    explicit AccountService(AccountServiceSettings settings, QObject* parent = nullptr);
+
+    void attach(IAccountPrompts& prompts, const IAccountEnvironmentSource& environment) override;
+
+    void SetLoginPasswd(AccountSession& session, bool byPassword) override;
+    bool PhoneCodeParam(AccountSession& session, int nType, const QString& phoneNumber) override;
+    void LoginParam(AccountSession& session, const QString& account, const QString& password) override;
+    bool SecLoginParam(AccountSession& session, const QString& secAccountId) override;
+    bool SendAddSmallAccount(AccountSession& session, SmallAccountList* list, const QString& nickName) override;
+    // Scan login is not offered: its buttons stay disabled, so nothing calls these with effect.
+    bool LoginQueryQQandWXUrl(AccountSession& session, int kind) override;
+    ScanPoll LoginQueryQQandWXQuery(AccountSession& session) override;
+
+    // Posts the signed entries and classifies the reply, showing its message boxes; true with the "data" text in
+    // *ResultStr when the service reported success. False at once while another account request runs.
+    bool SendPost(AccountSession& session,
+                  const QString& aUrl,
+                  const QString& aError,
+                  const QStringList& aParamList,
+                  QString* ResultStr);
+    // The login reply's handling: session values, then the sub-account choice or the real-name check.
+    void LoginParamReturn(AccountSession& session, const QString& account, const QString& data);
+
+    bool busy() const { return m_exchange.busy(); }
+
+private:
+    AccountPost prepare(AccountRequest kind, const QStringList& arguments, const AccountSession& session) const;
+    bool post(AccountSession& session, const AccountPost& request, QString* data);
+    // The "data" text of a successful reply as an object; a message and nothing when it is not one.
+    std::optional<QJsonObject> dataObject(const QString& data);
+    void showError(const QString& caption, const QString& text);
+
+    AccountServiceSettings m_settings;
+    AccountExchange m_exchange;
+    IAccountPrompts* m_prompts = nullptr;
+    const IAccountEnvironmentSource* m_environment = nullptr;
+};
+
+}  // namespace oru::account

@@ -1,0 +1,62 @@
+// What the controller needs of the account service: login mode, login, verification codes, sub-accounts and scan
+// login, each working on the controller's account session. The controller runs the countdown and poll timers.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "account/account_session.h"
+#include "account/small_account.h"
+#include "common/message_type.h"
+
+namespace oru::account {
+
+class IAccountEnvironmentSource;
+class IAccountPrompts;
+
+class IAccountService : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Outcome of one scan-login poll.
+    enum class ScanPoll { Pending, Ended };
+
+    // Where the flows show their messages and dialogs and read the request environment; both outlive the service.
+    virtual void attach(IAccountPrompts& prompts, const IAccountEnvironmentSource& environment) = 0;
+
+    // The account / password toggle changed to `byPassword`.
+    virtual void SetLoginPasswd(AccountSession& session, bool byPassword) = 0;
+    // Requests an SMS code (nType 1 = registration, 5 = login); true when it was sent.
+    virtual bool PhoneCodeParam(AccountSession& session, int nType, const QString& phoneNumber) = 0;
+    // Signs in with account and password (or phone and code) and handles the reply: sub-account choice or
+    // real-name check.
+    virtual void LoginParam(AccountSession& session, const QString& account, const QString& password) = 0;
+    // Signs in with the chosen sub-account; true when it is signed in.
+    virtual bool SecLoginParam(AccountSession& session, const QString& secAccountId) = 0;
+    // Adds a sub-account; on true `list` holds the account's sub-accounts as the reply listed them.
+    virtual bool SendAddSmallAccount(AccountSession& session, SmallAccountList* list, const QString& nickName) = 0;
+    // Opens the QQ (2) or WeChat (1) login page; true when the poll should start.
+    virtual bool LoginQueryQQandWXUrl(AccountSession& session, int kind) = 0;
+    // One poll of the scan-login result (the controller's 3-second timer).
+    virtual ScanPoll LoginQueryQQandWXQuery(AccountSession& session) = 0;
+
+signals:
+    // A status text in the style of its type.
+    void status(oru::TMessageType type, const QString& text);
+};
+
+// No account service: nothing is sent, so no countdown, sign-in or poll starts.
+class NoAccountService : public IAccountService {
+public:
+    void attach(IAccountPrompts&, const IAccountEnvironmentSource&) override {}
+    void SetLoginPasswd(AccountSession& session, bool byPassword) override { session.login_by_password = byPassword; }
+    bool PhoneCodeParam(AccountSession&, int, const QString&) override { return false; }
+    void LoginParam(AccountSession&, const QString&, const QString&) override {}
+    bool SecLoginParam(AccountSession&, const QString&) override { return false; }
+    bool SendAddSmallAccount(AccountSession&, SmallAccountList*, const QString&) override { return false; }
+    bool LoginQueryQQandWXUrl(AccountSession&, int) override { return false; }
+    ScanPoll LoginQueryQQandWXQuery(AccountSession&) override { return ScanPoll::Pending; }
+};
+
+}  // namespace oru::account

@@ -1,0 +1,286 @@
+// The start button's sign-in against oru-devserver's account service, with the real sub-account dialog driven
+// offscreen; the empty-field checks, the login toggle and the phone button; the saved account.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "account/account_service.h"
+#include "account_service.h"
+#include "controller_fixture.h"
+#include "identity/os_name.h"
+#include "ui/controls/t_login_exchange.h"
+#include "ui/controls/tu_edit.h"
+#include "ui/controls/tu_phone_btn.h"
+#include "ui/dialogs/t_frm_small_account.h"
+
+namespace {
+
+using oru::account::AccountSession;
+using oru::ui::TFrmSmallAccount;
+
+const QString kKey = QStringLiteral("ControllerSignInKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ");
+
+// Runs `respond` on the next modal window as soon as it is shown (for at most 5 s).
+void onNextModal(const std::function<void(QWidget*)>& respond) {
+    auto* poll = new QTimer(qApp);
+    const QDeadlineTimer deadline(5000);
+    QObject::connect(poll, &QTimer::timeout, [poll, respond, deadline] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && !deadline.hasExpired())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (modal)
+            respond(modal);
+    });
+    poll->start(10);
+}
+
+// Records the message box's caption and text, then presses OK.
+void answerMessageBox(QStringList* shown) {
+    onNextModal([shown](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        *shown << box->windowTitle() + ": " + box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+void pressEnter(QWidget* widget) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+}
+
+// The game start seam: what the session held when the game would have started.
+class RecordingLauncher : public oru::core::NoGameLauncher {
+public:
+    QStringList startedWith;  // user_id / small_id at each start
+    oru::core::StartResult StartGame(const oru::core::LauncherState& state) override {
+        startedWith << state.session.user_id + "/" + state.session.small_id;
+        return {};
+    }
+};
+
+class RecordingAccount : public oru::account::NoAccountService {
+public:
+    QStringList calls;
+    bool codeSent = true;
+    void LoginParam(AccountSession&, const QString& account, const QString& password) override {
+        calls << "login " + account + " " + password;
+    }
+    bool PhoneCodeParam(AccountSession&, int nType, const QString& phone) override {
+        calls << QStringLiteral("code %1 %2").arg(nType).arg(phone);
+        return codeSent;
+    }
+};
+
+class SignInControllerTest : public oru::testing::ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        ASSERT_TRUE(site.isValid());
+        ASSERT_TRUE(server.listen());
+        QObject::connect(&server, &oru::devserver::AccountService::requestHandled,
+                         [this](const QString& line) { log << line; });
+        machine.description = QStringLiteral("Fake Linux 1");
+    }
+
+    // The controller with the real account service on oru-devserver, and the main window's account fields.
+    void makeSigningController() {
+        app = makeController([this](oru::core::Subsystems& s) {
+            s.account = std::make_unique<oru::account::AccountService>(
+                oru::account::AccountServiceSettings{server.baseUrl(), kKey, {5000, 1 << 20}});
+            auto launcherSeam = std::make_unique<RecordingLauncher>();
+            game = launcherSeam.get();
+            s.launcher = std::move(launcherSeam);
+        });
+        bindFields();
+    }
+
+    void bindFields() {
+        editID = new oru::ui::TuEdit(&main);
+        editPW = new oru::ui::TuEdit(&main);
+        app->setMainWindow(&main);
+        app->bindEditID(editID);
+        app->bindEditPW(editPW);
+    }
+
+    QStringList endpoints() const {
+        QStringList out;
+        for (const QString& line : log) {
+            const QString endpoint = line.section(QStringLiteral("\"endpoint\":\""), 1).section(u'"', 0, 0);
+            const QString signature = line.section(QStringLiteral("\"signature\":\""), 1).section(u'"', 0, 0);
+            out << endpoint + " " + signature;
+        }
+        return out;
+    }
+
+    QTemporaryDir site;
+    oru::devserver::AccountService server{site.path(), kKey};
+    QStringList log;
+    QWidget main;
+    oru::ui::TuEdit* editID = nullptr;
+    oru::ui::TuEdit* editPW = nullptr;
+    RecordingLauncher* game = nullptr;
+    std::unique_ptr<oru::core::TuClientApp> app;
+};
+
+TEST_F(SignInControllerTest, StartButtonSignsInAndTheSubAccountPickedWithEnterStartsTheGame) {
+    makeSigningController();
+    editID->setText(QStringLiteral("alice"));
+    editPW->setText(QStringLiteral("alice"));
+
+    QString caption;
+    QSize size;
+    QStringList lines;
+    bool addPageHidden = false;
+    int itemHeight = 0;
+    QString button;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TFrmSmallAccount*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->windowTitle();
+        size = dialog->size();
+        for (int i = 0; i < dialog->listBox->count(); ++i)
+            lines << dialog->listBox->item(i)->text();
+        addPageHidden = !dialog->pageControl->isTabVisible(1);
+        itemHeight = dialog->listBox->visualItemRect(dialog->listBox->item(0)).height();
+        button = dialog->loginButton->text();
+        EXPECT_EQ(app->state().session.small_id, QStringLiteral("20001")) << "the first line is chosen at once";
+        dialog->listBox->setCurrentRow(1);
+        pressEnter(dialog->listBox);
+    });
+    app->StartGame();
+
+    EXPECT_EQ(caption, QStringLiteral("可用账号选择"));
+    EXPECT_EQ(size, QSize(180, 160));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("alice的小号1"), QStringLiteral("alice的小号2")}));
+    EXPECT_TRUE(addPageHidden);
+    EXPECT_EQ(itemHeight, 22);
+    EXPECT_EQ(button, QStringLiteral("确认登录游戏"));
+    EXPECT_EQ(endpoints(), QStringList({"login ok", "sec_login ok"}));
+    EXPECT_EQ(game->startedWith, QStringList{QStringLiteral("20002/20002")}) << "the sub-account starts the game";
+    const AccountSession& session = app->state().session;
+    EXPECT_TRUE(session.user_id.isEmpty()) << "signed out once the dialog closed";
+    EXPECT_EQ(session.small_user_name, QStringLiteral("alice_2"));
+    EXPECT_EQ(session.entered_account, QStringLiteral("alice"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    app.reset();  // saves the settings
+    EXPECT_TRUE(QString::fromUtf8(oru::testing::readAll(iniPath())).contains(QStringLiteral("Account=alice")));
+}
+
+TEST_F(SignInControllerTest, DialogStaysOpenWhenTheSubAccountLoginFailsAndClosingItSignsOut) {
+    ASSERT_TRUE(QDir(site.path()).mkpath(QStringLiteral("account")));
+    oru::testing::writeAll(site.filePath(QStringLiteral("account/sec_login.json")),
+                           R"({"msg":"登录成功","data":{"ext":{"small_id":""}}})");
+    makeSigningController();
+    editID->setText(QStringLiteral("bob"));
+    editPW->setText(QStringLiteral("bob"));
+
+    bool stillOpen = false;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TFrmSmallAccount*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->loginButton->click();
+        stillOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    app->StartGame();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(endpoints(), QStringList({"login ok", "sec_login ok"}));
+    EXPECT_TRUE(game->startedWith.isEmpty());
+    EXPECT_TRUE(app->state().session.user_id.isEmpty());
+}
+
+TEST_F(SignInControllerTest, EmptyFieldsAreRefusedBeforeAnythingIsSentAndASignedInPlayerStarts) {
+    auto* account = new RecordingAccount;
+    app = makeController([&](oru::core::Subsystems& s) {
+        s.account.reset(account);
+        auto launcherSeam = std::make_unique<RecordingLauncher>();
+        game = launcherSeam.get();
+        s.launcher = std::move(launcherSeam);
+    });
+    bindFields();
+    struct Case {
+        const char* account;
+        const char* password;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"", "pw", "提示: 用户名不能为空！"}, Case{"", "", "提示: 用户名不能为空！"},
+                          Case{"carol", "", "提示: 密码不能为空！"}}) {
+        editID->setText(QString::fromUtf8(c.account));
+        editPW->setText(QString::fromUtf8(c.password));
+        QStringList shown;
+        answerMessageBox(&shown);
+        app->StartGame();
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.shown)});
+        EXPECT_EQ(app->state().session.entered_account, QString::fromUtf8(c.account));
+    }
+    EXPECT_TRUE(account->calls.isEmpty());
+
+    editPW->setText(QStringLiteral("pw"));
+    app->StartGame();
+    EXPECT_EQ(account->calls, QStringList{QStringLiteral("login carol pw")});
+    EXPECT_EQ(app->state().session.password, QStringLiteral("pw"));
+    EXPECT_TRUE(game->startedWith.isEmpty()) << "the login click does not start the game";
+
+    app->state().session.user_id = QStringLiteral("7");
+    app->StartGame();
+    EXPECT_EQ(game->startedWith, QStringList{QStringLiteral("7/")});
+    EXPECT_EQ(account->calls.size(), 1);
+}
+
+TEST_F(SignInControllerTest, LoginToggleShowsThePhoneButtonWhichRequestsALoginCode) {
+    auto* account = new RecordingAccount;
+    app = makeController([&](oru::core::Subsystems& s) { s.account.reset(account); });
+    bindFields();
+    auto* phone = new oru::ui::TuPhoneBtn(&main);
+    auto* toggle = new oru::ui::TLoginExchange(&main);
+    toggle->setCheck(true);
+    app->bindLoginExchange(toggle);  // the demo skin lists the toggle before the button
+    app->bindPhoneBtn(phone);
+    main.show();
+    EXPECT_TRUE(app->state().session.login_by_password);
+    EXPECT_FALSE(phone->isVisible());
+
+    toggle->setCheck(false);
+    app->SetLoginPasswd();
+    EXPECT_FALSE(app->state().session.login_by_password);
+    EXPECT_TRUE(phone->isVisible());
+
+    editID->setText(QStringLiteral("13800000000"));
+    account->codeSent = false;
+    app->PhoneLbMouseDown(phone, Qt::LeftButton, {}, {});
+    EXPECT_TRUE(phone->isEnabled()) << "no countdown without a code";
+    account->codeSent = true;
+    app->PhoneLbMouseDown(phone, Qt::LeftButton, {}, {});
+    EXPECT_EQ(account->calls, QStringList({"code 5 13800000000", "code 5 13800000000"}));
+    EXPECT_FALSE(phone->isEnabled());
+    EXPECT_EQ(phone->text(), QStringLiteral("60"));
+}
+
+TEST_F(SignInControllerTest, RequestsCarryTheSelectedServerResolutionAndMachineIdentity) {
+    makeSigningController();
+    app->settings().selectedServerId = 102;
+    app->settings().resolutionWidth = 1366;
+    app->settings().resolutionHeight = 768;
+    const oru::account::AccountEnvironment environment = app->accountEnvironment();
+    EXPECT_EQ(environment.serverId, 102);
+    EXPECT_EQ(environment.width, 1366);
+    EXPECT_EQ(environment.height, 768);
+    EXPECT_EQ(environment.osName, oru::identity::GetOSName(machine));
+    EXPECT_EQ(environment.osName, QStringLiteral("Fake Linux 1"));
+    EXPECT_EQ(environment.record.sAppName, QStringLiteral("Oru"));
+    EXPECT_FALSE(environment.deviceId.isEmpty());
+}
+
+}  // namespace
