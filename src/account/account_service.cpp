@@ -231,7 +231,7 @@ bool AccountService::SendAddSmallAccount(AccountSession& session, SmallAccountLi
     return false;
 }
 
-bool AccountService::LoginQueryQQandWXUrl(AccountSession&, int) {
+bool AccountService::LoginQueryQQandWXUrl(AccountSession&, ScanLoginKind) {
     return false;
 }
 

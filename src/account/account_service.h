@@ -11,6 +11,7 @@
 #include "account/account_exchange.h"
 #include "account/account_params.h"
 #include "account/i_account_service.h"
+#include "common/scan_login_kind.h"
 
 namespace oru::account {
 
@@ -34,7 +35,7 @@ public:
     bool SecLoginParam(AccountSession& session, const QString& secAccountId) override;
     bool SendAddSmallAccount(AccountSession& session, SmallAccountList* list, const QString& nickName) override;
     // Scan login is not offered: its buttons stay disabled, so nothing calls these with effect.
-    bool LoginQueryQQandWXUrl(AccountSession& session, int kind) override;
+    bool LoginQueryQQandWXUrl(AccountSession& session, ScanLoginKind kind) override;
     ScanPoll LoginQueryQQandWXQuery(AccountSession& session) override;
 
     // Posts the signed entries and classifies the reply, showing its message boxes; true with the "data" text in

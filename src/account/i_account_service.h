@@ -8,6 +8,7 @@
 #include "account/account_session.h"
 #include "account/small_account.h"
 #include "common/message_type.h"
+#include "common/scan_login_kind.h"
 
 namespace oru::account {
 
@@ -37,7 +38,7 @@ public:
     // Adds a sub-account; on true `list` holds the account's sub-accounts as the reply listed them.
     virtual bool SendAddSmallAccount(AccountSession& session, SmallAccountList* list, const QString& nickName) = 0;
     // Opens the QQ (2) or WeChat (1) login page; true when the poll should start.
-    virtual bool LoginQueryQQandWXUrl(AccountSession& session, int kind) = 0;
+    virtual bool LoginQueryQQandWXUrl(AccountSession& session, ScanLoginKind kind) = 0;
     // One poll of the scan-login result (the controller's 3-second timer).
     virtual ScanPoll LoginQueryQQandWXQuery(AccountSession& session) = 0;
 
@@ -55,7 +56,7 @@ public:
     void LoginParam(AccountSession&, const QString&, const QString&) override {}
     bool SecLoginParam(AccountSession&, const QString&) override { return false; }
     bool SendAddSmallAccount(AccountSession&, SmallAccountList*, const QString&) override { return false; }
-    bool LoginQueryQQandWXUrl(AccountSession&, int) override { return false; }
+    bool LoginQueryQQandWXUrl(AccountSession&, ScanLoginKind) override { return false; }
     ScanPoll LoginQueryQQandWXQuery(AccountSession&) override { return ScanPoll::Pending; }
 };
 

@@ -422,7 +422,7 @@ void TuClientApp::SetLoginPasswd() {
         phone->setVisible(!byPassword);
 }
 
-void TuClientApp::LoginQueryQQandWXUrl(int kind) {
+void TuClientApp::LoginQueryQQandWXUrl(ScanLoginKind kind) {
     if (m_subsystems.account->LoginQueryQQandWXUrl(m_state->session, kind))
         StartScanLoginPoll();
 }

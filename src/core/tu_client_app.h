@@ -12,6 +12,7 @@
 
 #include "account/account_environment_source.h"
 #include "common/message_type.h"
+#include "common/scan_login_kind.h"
 #include "core/bound_controls.h"
 #include "core/launcher_state.h"
 #include "core/phone_countdown.h"
@@ -152,7 +153,7 @@ public:
     void DropDownResolution() override;
     void ShowPhoneRegAccount() override;
     void SetLoginPasswd() override;
-    void LoginQueryQQandWXUrl(int kind) override;
+    void LoginQueryQQandWXUrl(ScanLoginKind kind) override;
     void Start360() override;
 
     // ISkinBindingTarget

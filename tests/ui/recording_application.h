@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "common/scan_login_kind.h"
 #include "ui/controls/iu_application.h"
 
 namespace oru::ui::testing {
@@ -27,7 +28,9 @@ public:
     void DropDownResolution() override { record(QStringLiteral("DropDownResolution")); }
     void ShowPhoneRegAccount() override { record(QStringLiteral("ShowPhoneRegAccount")); }
     void SetLoginPasswd() override { record(QStringLiteral("SetLoginPasswd")); }
-    void LoginQueryQQandWXUrl(int kind) override { record(QStringLiteral("LoginQueryQQandWXUrl:%1").arg(kind)); }
+    void LoginQueryQQandWXUrl(ScanLoginKind kind) override {
+        record(QStringLiteral("LoginQueryQQandWXUrl:%1").arg(static_cast<int>(kind)));
+    }
     void Start360() override { record(QStringLiteral("Start360")); }
 
 private:

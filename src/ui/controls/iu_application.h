@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "common/scan_login_kind.h"
+
 namespace oru::ui {
 
 class IuApplication {
@@ -20,7 +22,7 @@ public:
     virtual void DropDownResolution() = 0;
     virtual void ShowPhoneRegAccount() = 0;
     virtual void SetLoginPasswd() = 0;
-    virtual void LoginQueryQQandWXUrl(int kind) = 0;
+    virtual void LoginQueryQQandWXUrl(ScanLoginKind kind) = 0;
     virtual void Start360() = 0;
 };
 

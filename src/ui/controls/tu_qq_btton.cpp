@@ -6,7 +6,7 @@
 namespace oru::ui {
 
 void TuQQBtton::Click() {
-    guarded([](IuApplication& app) { app.LoginQueryQQandWXUrl(2); });
+    guarded([](IuApplication& app) { app.LoginQueryQQandWXUrl(ScanLoginKind::QQ); });
 }
 
 }  // namespace oru::ui

@@ -6,7 +6,7 @@
 namespace oru::ui {
 
 void TuWeiXinBtton::Click() {
-    guarded([](IuApplication& app) { app.LoginQueryQQandWXUrl(1); });
+    guarded([](IuApplication& app) { app.LoginQueryQQandWXUrl(ScanLoginKind::WeChat); });
 }
 
 }  // namespace oru::ui
