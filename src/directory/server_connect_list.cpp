@@ -6,12 +6,12 @@ namespace oru::directory {
 TServerConnectInfo* TServerConnectList::AddDomain(const QString& Domain) {
     auto info = std::make_unique<TServerConnectInfo>();
     info->FDomain = Domain;
-    FList.push_back(std::move(info));
-    return FList.back().get();
+    m_list.push_back(std::move(info));
+    return m_list.back().get();
 }
 
 TServerConnectInfo* TServerConnectList::GetServer(const QString& Address) const {
-    for (const auto& info : FList) {
+    for (const auto& info : m_list) {
         if (info->FDomain == Address || info->FIP == Address)
             return info.get();
     }

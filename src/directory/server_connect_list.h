@@ -22,10 +22,10 @@ public:
     TServerConnectInfo* AddDomain(const QString& Domain);
     // The first record whose host text or address equals `Address` (case matters), nullptr when none does.
     TServerConnectInfo* GetServer(const QString& Address) const;
-    int Count() const { return static_cast<int>(FList.size()); }
+    int Count() const { return static_cast<int>(m_list.size()); }
 
 private:
-    std::vector<std::unique_ptr<TServerConnectInfo>> FList;
+    std::vector<std::unique_ptr<TServerConnectInfo>> m_list;  // FList
 };
 
 }  // namespace oru::directory

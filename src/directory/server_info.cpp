@@ -6,8 +6,8 @@
 namespace oru::directory {
 
 void TServerInfo::Clear() {
-    FUpdateItems.Clear();
-    FServerList.Clear();
+    m_updateItems.Clear();
+    m_serverList.Clear();
     FLoginURL.clear();
     FPayURL.clear();
     FHomeURL.clear();
@@ -24,35 +24,35 @@ void TServerInfo::Clear() {
 }
 
 void TServerInfo::setResFolder(const QString& folder) {
-    FResFolder = folder.isEmpty() ? QStringLiteral("OruResource\\") : folder;
+    m_resFolder = folder.isEmpty() ? QStringLiteral("OruResource\\") : folder;
 }
 
 int TServerInfo::countOf(TutDownType type) const {
     int n = 0;
-    for (const auto& item : FUpdateItems)
+    for (const auto& item : m_updateItems)
         n += item->FDownType == type ? 1 : 0;
     return n;
 }
 
 bool TServerInfo::LoadModInfoFromJSONString(const QString& Source, QString& GameType) {
-    FModInfoMd5 = oru::common::MD5Fingerprint(Source);
-    const bool result = FModinfo.InitModinfo(Source, GameType);
-    FLoginURL = FModinfo.NoticeUrl();
-    FPayURL = FModinfo.HomeUrl();
-    FHomeURL = FModinfo.HomeUrl();
-    FContactURL = FModinfo.HelpUrl();
+    m_modInfoMd5 = oru::common::MD5Fingerprint(Source);
+    const bool result = m_modinfo.InitModinfo(Source, GameType);
+    FLoginURL = m_modinfo.NoticeUrl();
+    FPayURL = m_modinfo.HomeUrl();
+    FHomeURL = m_modinfo.HomeUrl();
+    FContactURL = m_modinfo.HelpUrl();
     return result;
 }
 
 bool TServerInfo::LoadServerListFromJSONString(const QString& Source) {
-    FSrvLstMd5 = oru::common::MD5Fingerprint(Source);
-    const bool result = FSrvlist.InitServerLst(Source);
+    m_srvLstMd5 = oru::common::MD5Fingerprint(Source);
+    const bool result = m_srvlist.InitServerLst(Source);
     // An empty text leaves the previous document's groups in place; walking them again would list every server
     // twice, so it appends nothing.
     if (Source.isEmpty())
         return result;
-    for (int g = 0; g < FSrvlist.Count(); ++g) {
-        const TServerGroupItem* group = FSrvlist.Items(g);
+    for (int g = 0; g < m_srvlist.Count(); ++g) {
+        const TServerGroupItem* group = m_srvlist.Items(g);
         for (int i = group->Count() - 1; i >= 0; --i) {
             const TServerItem_JSON* entry = group->Items(i);
             bool portOk = false;
@@ -63,7 +63,7 @@ bool TServerInfo::LoadServerListFromJSONString(const QString& Source) {
                 port = entry->portxy().toInt(&portOk, 10);
             if (!portOk || !stateOk)
                 continue;
-            TServerItem* item = FServerList.Add();
+            TServerItem* item = m_serverList.Add();
             item->setGroupName(group->Name());
             item->setDisplayName(entry->Srvname());
             item->setHost(entry->Host());

@@ -25,23 +25,23 @@ public:
     // else (documents, fingerprints, launcher update, client and account form fields) keeps its value.
     void Clear();
 
-    const QString& ResFolder() const { return FResFolder; }
+    const QString& ResFolder() const { return m_resFolder; }
     // An empty value stores "OruResource\".
     void setResFolder(const QString& folder);
 
-    TServerList& ServerList() { return FServerList; }
-    const TServerList& ServerList() const { return FServerList; }
-    TUpdateItems& UpdateItems() { return FUpdateItems; }
-    const TUpdateItems& UpdateItems() const { return FUpdateItems; }
-    TSecurityFiles& SecurityFiles() { return FSecurityFiles; }
-    TModinfo& Modinfo() { return FModinfo; }
-    const TModinfo& Modinfo() const { return FModinfo; }
-    TSrvlist& Srvlist() { return FSrvlist; }
-    const TSrvlist& Srvlist() const { return FSrvlist; }
-    const QString& ModInfoMd5() const { return FModInfoMd5; }
-    const QString& SrvLstMd5() const { return FSrvLstMd5; }
+    TServerList& ServerList() { return m_serverList; }
+    const TServerList& ServerList() const { return m_serverList; }
+    TUpdateItems& UpdateItems() { return m_updateItems; }
+    const TUpdateItems& UpdateItems() const { return m_updateItems; }
+    TSecurityFiles& SecurityFiles() { return m_securityFiles; }
+    TModinfo& Modinfo() { return m_modinfo; }
+    const TModinfo& Modinfo() const { return m_modinfo; }
+    TSrvlist& Srvlist() { return m_srvlist; }
+    const TSrvlist& Srvlist() const { return m_srvlist; }
+    const QString& ModInfoMd5() const { return m_modInfoMd5; }
+    const QString& SrvLstMd5() const { return m_srvLstMd5; }
 
-    int FileCount() const { return FUpdateItems.Count(); }
+    int FileCount() const { return m_updateItems.Count(); }
     int SysFileCount() const { return countOf(TutDownType::dtSystem); }
     int BgFileCount() const { return countOf(TutDownType::dtBackground); }
     int DownIfNeedFileCount() const { return countOf(TutDownType::dtDownIfNeed); }
@@ -97,14 +97,14 @@ public:
 private:
     int countOf(TutDownType type) const;
 
-    TUpdateItems FUpdateItems;
-    TServerList FServerList;
-    QString FResFolder;
-    TSecurityFiles FSecurityFiles;
-    TModinfo FModinfo;
-    TSrvlist FSrvlist;
-    QString FModInfoMd5;
-    QString FSrvLstMd5;
+    TUpdateItems m_updateItems;      // FUpdateItems
+    TServerList m_serverList;        // FServerList
+    QString m_resFolder;             // FResFolder
+    TSecurityFiles m_securityFiles;  // FSecurityFiles
+    TModinfo m_modinfo;              // FModinfo
+    TSrvlist m_srvlist;              // FSrvlist
+    QString m_modInfoMd5;            // FModInfoMd5
+    QString m_srvLstMd5;             // FSrvLstMd5
 };
 
 }  // namespace oru::directory

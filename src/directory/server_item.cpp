@@ -4,7 +4,7 @@
 namespace oru::directory {
 
 QString TServerItem::StateText() const {
-    switch (FState) {
+    switch (m_state) {
         case 1:
             return QStringLiteral("-新服");
         case 2:
@@ -21,13 +21,13 @@ QString TServerItem::StateText() const {
 void TServerItem::Assign(const TuCollectionItem& source) {
     TuCollectionItem::Assign(source);
     if (const auto* other = dynamic_cast<const TServerItem*>(&source)) {
-        FPort = other->FPort;
-        FHost = other->FHost;
-        FServerName = other->FServerName;
-        FGroupName = other->FGroupName;
-        FKey = other->FKey;
-        FDisplayName = other->FDisplayName;
-        FImageIndex = other->FImageIndex;
+        m_port = other->m_port;
+        m_host = other->m_host;
+        m_serverName = other->m_serverName;
+        m_groupName = other->m_groupName;
+        m_key = other->m_key;
+        m_displayName = other->m_displayName;
+        m_imageIndex = other->m_imageIndex;
     }
 }
 

@@ -12,28 +12,28 @@ namespace oru::directory {
 
 class TServerItem : public TuCollectionItem {
 public:
-    int32_t Port() const { return FPort; }
-    void setPort(int32_t port) { FPort = port; }
-    const QString& Host() const { return FHost; }
-    void setHost(const QString& host) { FHost = host; }
-    const QString& ServerName() const { return FServerName; }
-    void setServerName(const QString& name) { FServerName = name; }
-    const QString& GroupName() const { return FGroupName; }
-    void setGroupName(const QString& name) { FGroupName = name; }
-    const QByteArray& Key() const { return FKey; }
-    void setKey(const QByteArray& key) { FKey = key; }
-    const QString& DisplayName() const { return FDisplayName; }
-    void setDisplayName(const QString& name) { FDisplayName = name; }
-    int32_t ImageIndex() const override { return FImageIndex; }
-    void setImageIndex(int32_t index) override { FImageIndex = index; }
-    bool Active() const { return FActive; }
-    void setActive(bool active) { FActive = active; }
-    const QString& Srvid() const { return Fsrvid; }
-    void setSrvid(const QString& id) { Fsrvid = id; }
-    int32_t State() const { return FState; }
-    void setState(int32_t state) { FState = state; }
-    const QString& IP() const { return FIP; }
-    void setIP(const QString& ip) { FIP = ip; }
+    int32_t Port() const { return m_port; }
+    void setPort(int32_t port) { m_port = port; }
+    const QString& Host() const { return m_host; }
+    void setHost(const QString& host) { m_host = host; }
+    const QString& ServerName() const { return m_serverName; }
+    void setServerName(const QString& name) { m_serverName = name; }
+    const QString& GroupName() const { return m_groupName; }
+    void setGroupName(const QString& name) { m_groupName = name; }
+    const QByteArray& Key() const { return m_key; }
+    void setKey(const QByteArray& key) { m_key = key; }
+    const QString& DisplayName() const { return m_displayName; }
+    void setDisplayName(const QString& name) { m_displayName = name; }
+    int32_t ImageIndex() const override { return m_imageIndex; }
+    void setImageIndex(int32_t index) override { m_imageIndex = index; }
+    bool Active() const { return m_active; }
+    void setActive(bool active) { m_active = active; }
+    const QString& Srvid() const { return m_srvid; }
+    void setSrvid(const QString& id) { m_srvid = id; }
+    int32_t State() const { return m_state; }
+    void setState(int32_t state) { m_state = state; }
+    const QString& IP() const { return m_ip; }
+    void setIP(const QString& ip) { m_ip = ip; }
 
     // "-新服", "-畅通", "-爆满", "-维护" for the states 1 to 4, empty otherwise.
     QString StateText() const;
@@ -42,17 +42,17 @@ public:
     void Assign(const TuCollectionItem& source) override;
 
 private:
-    int32_t FPort = 0;
-    QString FHost;
-    QString FServerName;
-    QString FGroupName;
-    QByteArray FKey;
-    QString FDisplayName;
-    int32_t FImageIndex = -1;
-    bool FActive = true;
-    QString Fsrvid;
-    int32_t FState = 0;
-    QString FIP;
+    int32_t m_port = 0;         // FPort
+    QString m_host;             // FHost
+    QString m_serverName;       // FServerName
+    QString m_groupName;        // FGroupName
+    QByteArray m_key;           // FKey
+    QString m_displayName;      // FDisplayName
+    int32_t m_imageIndex = -1;  // FImageIndex
+    bool m_active = true;       // FActive
+    QString m_srvid;            // Fsrvid
+    int32_t m_state = 0;        // FState
+    QString m_ip;               // FIP
 };
 
 using TServerList = TuCollection<TServerItem>;

@@ -8,49 +8,57 @@ namespace oru::directory {
 
 class TServerItem_JSON {
 public:
-    TServerItem_JSON(const QString& AColor, const QString& srvip, const QString& srvid, const QString& Asrvname,
-                     const QString& port, const QString& beta, const QString& state, const QString& urlsuffix,
-                     const QString& portxy, int32_t ATag, int32_t Amainsrvid)
-        : FColor(AColor),
-          Fsrvip(srvip),
-          Fsrvid(srvid),
-          Fsrvname(Asrvname),
-          Fport(port),
-          Fportxy(portxy),
-          Fbeta(beta),
-          Fstate(state),
-          Furlsuffix(urlsuffix),
-          Fmainsrvid(Amainsrvid),
-          FTag(ATag) {}
+    TServerItem_JSON(const QString& AColor,
+                     const QString& srvip,
+                     const QString& srvid,
+                     const QString& Asrvname,
+                     const QString& port,
+                     const QString& beta,
+                     const QString& state,
+                     const QString& urlsuffix,
+                     const QString& portxy,
+                     int32_t ATag,
+                     int32_t Amainsrvid)
+        : m_color(AColor),
+          m_srvip(srvip),
+          m_srvid(srvid),
+          m_srvname(Asrvname),
+          m_port(port),
+          m_portxy(portxy),
+          m_beta(beta),
+          m_state(state),
+          m_urlsuffix(urlsuffix),
+          m_mainsrvid(Amainsrvid),
+          m_tag(ATag) {}
 
-    const QString& Color() const { return FColor; }
-    const QString& Host() const { return Fsrvip; }
-    const QString& Srvid() const { return Fsrvid; }
-    const QString& Srvname() const { return Fsrvname; }
-    const QString& Port() const { return Fport; }
-    const QString& portxy() const { return Fportxy; }
-    const QString& beta() const { return Fbeta; }
-    const QString& State() const { return Fstate; }
-    const QString& urlsuffix() const { return Furlsuffix; }
-    int32_t mainsrvid() const { return Fmainsrvid; }
-    int32_t Tag() const { return FTag; }
-    const QString& HomePage() const { return FHomePage; }
-    bool Connected() const { return FConnected; }
+    const QString& Color() const { return m_color; }
+    const QString& Host() const { return m_srvip; }
+    const QString& Srvid() const { return m_srvid; }
+    const QString& Srvname() const { return m_srvname; }
+    const QString& Port() const { return m_port; }
+    const QString& portxy() const { return m_portxy; }
+    const QString& beta() const { return m_beta; }
+    const QString& State() const { return m_state; }
+    const QString& urlsuffix() const { return m_urlsuffix; }
+    int32_t mainsrvid() const { return m_mainsrvid; }
+    int32_t Tag() const { return m_tag; }
+    const QString& HomePage() const { return m_homePage; }
+    bool Connected() const { return m_connected; }
 
 private:
-    QString FColor;
-    QString Fsrvip;
-    QString Fsrvid;
-    QString Fsrvname;
-    QString Fport;
-    QString Fportxy;
-    QString Fbeta;
-    QString Fstate;
-    QString Furlsuffix;
-    int32_t Fmainsrvid = 0;
-    int32_t FTag = 0;
-    bool FConnected = false;
-    QString FHomePage;
+    QString m_color;           // FColor
+    QString m_srvip;           // Fsrvip
+    QString m_srvid;           // Fsrvid
+    QString m_srvname;         // Fsrvname
+    QString m_port;            // Fport
+    QString m_portxy;          // Fportxy
+    QString m_beta;            // Fbeta
+    QString m_state;           // Fstate
+    QString m_urlsuffix;       // Furlsuffix
+    int32_t m_mainsrvid = 0;   // Fmainsrvid
+    int32_t m_tag = 0;         // FTag
+    bool m_connected = false;  // FConnected
+    QString m_homePage;        // FHomePage
 };
 
 }  // namespace oru::directory

@@ -109,7 +109,7 @@ bool TSrvlist::InitServerLst(const QString& GameList) {
             byTag[s.tag].push_back(static_cast<int>(parsed.size()));
             parsed.push_back(std::move(s));
         }
-        for (const auto& group : FGroup) {
+        for (const auto& group : m_group) {
             const auto it = byTag.constFind(group->Tag());
             if (it == byTag.constEnd())
                 continue;

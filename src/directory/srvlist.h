@@ -21,12 +21,12 @@ public:
     bool InitServerLst(const QString& GameList);
 
     void Clear() { ClearServerGroupLst(); }
-    void ClearServerGroupLst() { FGroup.clear(); }
-    void AddItem(std::unique_ptr<TServerGroupItem> group) { FGroup.push_back(std::move(group)); }
-    int Count() const { return static_cast<int>(FGroup.size()); }
+    void ClearServerGroupLst() { m_group.clear(); }
+    void AddItem(std::unique_ptr<TServerGroupItem> group) { m_group.push_back(std::move(group)); }
+    int Count() const { return static_cast<int>(m_group.size()); }
     // nullptr outside 0..Count()-1.
     TServerGroupItem* Items(int index) const {
-        return index >= 0 && index < Count() ? FGroup[static_cast<size_t>(index)].get() : nullptr;
+        return index >= 0 && index < Count() ? m_group[static_cast<size_t>(index)].get() : nullptr;
     }
 
     QString FresURL;
@@ -38,7 +38,7 @@ public:
     TcustomRec Fcustom;
 
 private:
-    std::vector<std::unique_ptr<TServerGroupItem>> FGroup;
+    std::vector<std::unique_ptr<TServerGroupItem>> m_group;  // FGroup
 };
 
 }  // namespace oru::directory

@@ -28,46 +28,46 @@ GateLink::GateLink(config::GateSettings gate, config::CodecPasswords codec, QObj
     : QObject(parent),
       m_gateSettings(std::move(gate)),
       m_codec(std::move(codec)),
-      FClientSocket(new QTcpSocket(this)),
-      GateMessageCoder(m_gateSettings.gateDefaultPassword.toLatin1(), m_gateSettings.gateAlphabet.toLatin1()) {
+      m_clientSocket(new QTcpSocket(this)),
+      m_messageCoder(m_gateSettings.gateDefaultPassword.toLatin1(), m_gateSettings.gateAlphabet.toLatin1()) {
     // The socket's own buffer is bounded too, so a flood waits in the kernel rather than in memory.
-    FClientSocket->setReadBufferSize(kBufferCap);
-    connect(FClientSocket, &QTcpSocket::connected, this, &GateLink::GateConnected);
-    connect(FClientSocket, &QTcpSocket::disconnected, this, &GateLink::GateDisconnected);
-    connect(FClientSocket, &QTcpSocket::errorOccurred, this, &GateLink::onSocketError);
-    connect(FClientSocket, &QTcpSocket::readyRead, this, &GateLink::GateRead);
+    m_clientSocket->setReadBufferSize(kBufferCap);
+    connect(m_clientSocket, &QTcpSocket::connected, this, &GateLink::GateConnected);
+    connect(m_clientSocket, &QTcpSocket::disconnected, this, &GateLink::GateDisconnected);
+    connect(m_clientSocket, &QTcpSocket::errorOccurred, this, &GateLink::onSocketError);
+    connect(m_clientSocket, &QTcpSocket::readyRead, this, &GateLink::GateRead);
 
     m_connectTimer.setSingleShot(true);
     connect(&m_connectTimer, &QTimer::timeout, this, [this] {
-        if (FClientSocket->state() == QAbstractSocket::ConnectedState)
+        if (m_clientSocket->state() == QAbstractSocket::ConnectedState)
             return;
-        FClientSocket->abort();
+        m_clientSocket->abort();
         reportError(kErrorTimedOut);
     });
 }
 
 GateLink::~GateLink() {
     // Closing at the end of the run must not reach status lines or buttons that are being torn down.
-    FClientSocket->disconnect(this);
-    FClientSocket->abort();
+    m_clientSocket->disconnect(this);
+    m_clientSocket->abort();
 }
 
 void GateLink::markConnecting() {
-    FTryConnecting = true;
-    FConnected = false;
+    m_tryConnecting = true;
+    m_connected = false;
 }
 
 void GateLink::close() {
     m_connectTimer.stop();
     ++m_openSerial;
-    FClientSocket->abort();
+    m_clientSocket->abort();
 }
 
 void GateLink::open() {
     m_connectTimer.stop();
     const int serial = ++m_openSerial;
-    if (FClientSocket->state() != QAbstractSocket::UnconnectedState)
-        FClientSocket->abort();
+    if (m_clientSocket->state() != QAbstractSocket::UnconnectedState)
+        m_clientSocket->abort();
     QHostAddress host;
     const bool usable =
         host.setAddress(m_address) && host.protocol() == QAbstractSocket::IPv4Protocol && m_port > 0 && m_port <= 65535;
@@ -80,13 +80,13 @@ void GateLink::open() {
         return;
     }
     qCDebug(lcGate) << "connecting to" << m_address << m_port;
-    FClientSocket->connectToHost(host, static_cast<quint16>(m_port));
+    m_clientSocket->connectToHost(host, static_cast<quint16>(m_port));
     if (m_connectTimeoutMs > 0)
         m_connectTimer.start(m_connectTimeoutMs);
 }
 
 bool GateLink::isActive() const {
-    return FClientSocket->state() == QAbstractSocket::ConnectedState;
+    return m_clientSocket->state() == QAbstractSocket::ConnectedState;
 }
 
 void GateLink::setServerKey(const QByteArray& key) {
@@ -96,18 +96,18 @@ void GateLink::setServerKey(const QByteArray& key) {
 void GateLink::SetServerKey(const QString& key) {
     const QString password = config::DecryptSettingsText(key, m_codec);
     if (!password.isEmpty())
-        GateMessageCoder.setPassWord(common::toAnsi(password));
+        m_messageCoder.setPassWord(common::toAnsi(password));
 }
 
 TDefaultMessage GateLink::DecodeGateMessage(QByteArrayView text) const {
-    return TDefaultMessage::fromBytes(GateMessageCoder.DecodeMessage(text));
+    return TDefaultMessage::fromBytes(m_messageCoder.DecodeMessage(text));
 }
 
 void GateLink::SendPacket(const QByteArray& payload) {
     if (!isActive())
         return;
-    FClientSocket->write(FormatPacket(FCode, payload));
-    FCode = NextPacketCode(FCode);
+    m_clientSocket->write(FormatPacket(m_code, payload));
+    m_code = NextPacketCode(m_code);
 }
 
 std::optional<QByteArray> GateLink::AnswerGateToken(const QByteArray& encodedToken) const {
@@ -152,7 +152,7 @@ void GateLink::HandleGateMessage(const QByteArray& content) {
                     showMessage(QStringLiteral("此帐号名被禁止使用！"), false);
                     break;
                 case 0:
-                    showMessage(QStringLiteral("帐号 \"") + FNewAccount +
+                    showMessage(QStringLiteral("帐号 \"") + m_newAccount +
                                     QStringLiteral("\" 已被其他的玩家使用了。\r请选择其它帐号名注册。"),
                                 false);
                     break;
@@ -223,11 +223,11 @@ void GateLink::HandleGateMessage(const QByteArray& content) {
 }
 
 void GateLink::GateConnected() {
-    if (FClientSocket->state() != QAbstractSocket::ConnectedState)
+    if (m_clientSocket->state() != QAbstractSocket::ConnectedState)
         return;
     m_connectTimer.stop();
-    FConnected = true;
-    FTryConnecting = false;
+    m_connected = true;
+    m_tryConnecting = false;
     qCDebug(lcGate) << "connected to" << m_address << m_port;
     print(TMessageType::mtNormal, QStringLiteral("服务器状态良好"));
     enableLoginButtons(true);
@@ -235,16 +235,16 @@ void GateLink::GateConnected() {
 
 void GateLink::GateDisconnected() {
     m_connectTimer.stop();
-    qCDebug(lcGate) << "disconnected from" << m_address << m_port << (FConnected ? "after a connection" : "");
-    print(TMessageType::mtError, FConnected ? QStringLiteral("服务器连接断开") : QStringLiteral("服务器已关闭"));
-    FConnected = false;
-    FTryConnecting = false;
-    FNeedTokenID = true;
+    qCDebug(lcGate) << "disconnected from" << m_address << m_port << (m_connected ? "after a connection" : "");
+    print(TMessageType::mtError, m_connected ? QStringLiteral("服务器连接断开") : QStringLiteral("服务器已关闭"));
+    m_connected = false;
+    m_tryConnecting = false;
+    m_needTokenId = true;
     enableLoginButtons(false);
 }
 
 void GateLink::GateError(int& errorCode) {
-    FTryConnecting = false;
+    m_tryConnecting = false;
     qCWarning(lcGate) << "gate" << m_address << m_port << "failed with socket error" << errorCode;
     if (errorCode != kErrorNotSocket) {
         const bool unreachable = errorCode == kErrorTimedOut || errorCode == kErrorRefused;
@@ -255,8 +255,8 @@ void GateLink::GateError(int& errorCode) {
 }
 
 void GateLink::GateRead() {
-    const QByteArray text = FClientSocket->readAll();
-    if (!FNeedTokenID) {
+    const QByteArray text = m_clientSocket->readAll();
+    if (!m_needTokenId) {
         AppendReceived(text);
         return;
     }
@@ -267,15 +267,15 @@ void GateLink::GateRead() {
     if (!answer)
         return;
     SendPacket(*answer);
-    FNeedTokenID = false;
+    m_needTokenId = false;
 }
 
 void GateLink::AppendReceived(const QByteArray& data) {
-    FBufferStr.append(data);
+    m_bufferStr.append(data);
     if (m_dispatching) {
         // A message box's event loop delivered more data; the loop below continues with it.
-        if (FBufferStr.size() - m_consumed > kBufferCap) {
-            FBufferStr.remove(0, m_consumed);
+        if (m_bufferStr.size() - m_consumed > kBufferCap) {
+            m_bufferStr.remove(0, m_consumed);
             m_consumed = 0;
             capBuffer();
         }
@@ -283,29 +283,29 @@ void GateLink::AppendReceived(const QByteArray& data) {
     }
     m_dispatching = true;
     m_consumed = 0;
-    while (FBufferStr.size() - m_consumed >= 2 && FBufferStr.indexOf('!', m_consumed) >= 0) {
-        const PacketSplit split = ExtractPacketAt(QByteArrayView(FBufferStr).sliced(m_consumed));
+    while (m_bufferStr.size() - m_consumed >= 2 && m_bufferStr.indexOf('!', m_consumed) >= 0) {
+        const PacketSplit split = ExtractPacketAt(QByteArrayView(m_bufferStr).sliced(m_consumed));
         const QByteArray content = split.content.toByteArray();
         m_consumed += split.restStart;
         if (!content.isEmpty())
             HandleGateMessage(content);
     }
-    FBufferStr.remove(0, m_consumed);
+    m_bufferStr.remove(0, m_consumed);
     m_consumed = 0;
     capBuffer();
     m_dispatching = false;
 }
 
 void GateLink::capBuffer() {
-    if (FBufferStr.size() <= kBufferCap)
+    if (m_bufferStr.size() <= kBufferCap)
         return;
     // Only a "#" can start a packet, so everything in front of the last one is dropped; a packet that is
     // still longer than the cap can never be taken, and goes too.
-    const qsizetype lastStart = FBufferStr.lastIndexOf('#');
-    if (lastStart < 0 || FBufferStr.size() - lastStart > kBufferCap)
-        FBufferStr.clear();
+    const qsizetype lastStart = m_bufferStr.lastIndexOf('#');
+    if (lastStart < 0 || m_bufferStr.size() - lastStart > kBufferCap)
+        m_bufferStr.clear();
     else
-        FBufferStr.remove(0, lastStart);
+        m_bufferStr.remove(0, lastStart);
 }
 
 int GateLink::ErrorCodeFor(QAbstractSocket::SocketError error) {
@@ -341,7 +341,7 @@ void GateLink::onSocketError(QAbstractSocket::SocketError error) {
     const int code = ErrorCodeFor(error);
     if (code == 0)
         return;
-    if (FClientSocket->state() != QAbstractSocket::ConnectedState)
+    if (m_clientSocket->state() != QAbstractSocket::ConnectedState)
         m_connectTimer.stop();
     reportError(code);
 }

@@ -46,32 +46,32 @@ public:
     void setAccountDialogs(IGateAccountDialogs* dialogs) { m_dialogs = dialogs; }
     void setConnectTimeout(int milliseconds) { m_connectTimeoutMs = milliseconds; }
     // The account name of the last account request, quoted by the "name taken" box.
-    void setNewAccount(const QString& account) { FNewAccount = account; }
+    void setNewAccount(const QString& account) { m_newAccount = account; }
 
     // directory::IGateConnector
-    bool isConnected() const override { return FConnected; }
-    bool isTryConnecting() const override { return FTryConnecting; }
+    bool isConnected() const override { return m_connected; }
+    bool isTryConnecting() const override { return m_tryConnecting; }
     QString address() const override { return m_address; }
     int port() const override { return m_port; }
     void markConnecting() override;
-    void expectToken() override { FNeedTokenID = true; }
+    void expectToken() override { m_needTokenId = true; }
     void close() override;
     void setAddress(const QString& address) override { m_address = address; }
     void setPort(int port) override { m_port = port; }
     void setServerKey(const QByteArray& key) override;
     void open() override;
 
-    bool needTokenID() const { return FNeedTokenID; }
-    const QByteArray& bufferStr() const { return FBufferStr; }
-    uint8_t code() const { return FCode; }
+    bool needTokenID() const { return m_needTokenId; }
+    const QByteArray& bufferStr() const { return m_bufferStr; }
+    uint8_t code() const { return m_code; }
     // The socket is connected, so packets can be sent.
     bool isActive() const;
-    const TMessageCoder& messageCoder() const { return GateMessageCoder; }
+    const TMessageCoder& messageCoder() const { return m_messageCoder; }
 
     // Deciphers the key with the settings codec; a non-empty result becomes the coder's password.
     void SetServerKey(const QString& key);
     TDefaultMessage DecodeGateMessage(QByteArrayView text) const;
-    // Sends "#" + FCode + payload + "!" and advances FCode, only while the socket is connected.
+    // Sends "#" + m_code + payload + "!" and advances m_code, only while the socket is connected.
     void SendPacket(const QByteArray& payload);
     // The answer to an encoded token, or nothing when the token cannot be decoded or deciphered.
     std::optional<QByteArray> AnswerGateToken(const QByteArray& encodedToken) const;
@@ -104,21 +104,21 @@ private:
 
     config::GateSettings m_gateSettings;
     config::CodecPasswords m_codec;
-    QTcpSocket* FClientSocket;
-    TMessageCoder GateMessageCoder;
-    bool FConnected = false;
-    bool FTryConnecting = false;
-    bool FNeedTokenID = true;
-    QByteArray FBufferStr;
-    QString FNewAccount;
-    uint8_t FCode = 0;
+    QTcpSocket* m_clientSocket;    // FClientSocket
+    TMessageCoder m_messageCoder;  // GateMessageCoder
+    bool m_connected = false;      // FConnected
+    bool m_tryConnecting = false;  // FTryConnecting
+    bool m_needTokenId = true;     // FNeedTokenID
+    QByteArray m_bufferStr;        // FBufferStr
+    QString m_newAccount;          // FNewAccount
+    uint8_t m_code = 0;            // FCode
 
     QString m_address;
     int m_port = 0;
     QTimer m_connectTimer;
     int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
     bool m_dispatching = false;
-    qsizetype m_consumed = 0;  // bytes of FBufferStr the running dispatch loop has taken
+    qsizetype m_consumed = 0;  // bytes of m_bufferStr the running dispatch loop has taken
     int m_openSerial = 0;
 
     IGateMessagePresenter* m_presenter = nullptr;

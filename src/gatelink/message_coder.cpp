@@ -103,43 +103,43 @@ void TMessageCoder::CipherDeleter::operator()(EVP_CIPHER_CTX* ctx) const {
 }
 
 TMessageCoder::TMessageCoder(const QByteArray& password, const QByteArray& alphabet)
-    : FPassWord(password), m_alphabet(alphabet) {
+    : m_password(password), m_alphabet(alphabet) {
     keySetup();
 }
 
 TMessageCoder::~TMessageCoder() = default;
 
 void TMessageCoder::setPassWord(const QByteArray& password) {
-    if (password == FPassWord)
+    if (password == m_password)
         return;
-    FPassWord = password;
+    m_password = password;
     keySetup();
 }
 
 void TMessageCoder::keySetup() {
     ++m_keySetups;
     unsigned char key[16] = {};
-    std::memcpy(key, FPassWord.constData(), std::min<qsizetype>(FPassWord.size(), 16));
+    std::memcpy(key, m_password.constData(), std::min<qsizetype>(m_password.size(), 16));
 
     for (int i = 0; i < 4; ++i)
-        FECKey128[i] = (uint32_t(key[4 * i]) << 24) | (uint32_t(key[4 * i + 1]) << 16) |
-                       (uint32_t(key[4 * i + 2]) << 8) | uint32_t(key[4 * i + 3]);
+        m_ecKey128[i] = (uint32_t(key[4 * i]) << 24) | (uint32_t(key[4 * i + 1]) << 16) |
+                        (uint32_t(key[4 * i + 2]) << 8) | uint32_t(key[4 * i + 3]);
     uint8_t rcon = 0x01;
     for (int i = 4; i < 44; ++i) {
-        uint32_t temp = FECKey128[i - 1];
+        uint32_t temp = m_ecKey128[i - 1];
         if (i % 4 == 0) {
             temp = subWord(rotWord(temp)) ^ (uint32_t(rcon) << 24);
             rcon = xtime(rcon);
         }
-        FECKey128[i] = FECKey128[i - 4] ^ temp;
+        m_ecKey128[i] = m_ecKey128[i - 4] ^ temp;
     }
-    FDCKey128 = FECKey128;
+    m_dcKey128 = m_ecKey128;
     for (int i = 4; i < 40; ++i)
-        FDCKey128[i] = invMixColumn(FECKey128[i]);
+        m_dcKey128[i] = invMixColumn(m_ecKey128[i]);
 
     // The cipher contexts take the cipher key, which is round key 0 of either schedule.
-    const std::array<unsigned char, 16> encryptKey = roundKeyBytes(FECKey128, 0);
-    const std::array<unsigned char, 16> decryptKey = roundKeyBytes(FDCKey128, 0);
+    const std::array<unsigned char, 16> encryptKey = roundKeyBytes(m_ecKey128, 0);
+    const std::array<unsigned char, 16> decryptKey = roundKeyBytes(m_dcKey128, 0);
     m_encrypt.reset(EVP_CIPHER_CTX_new());
     m_decrypt.reset(EVP_CIPHER_CTX_new());
     EVP_CipherInit_ex(m_encrypt.get(), EVP_aes_128_ecb(), nullptr, encryptKey.data(), nullptr, 1);

@@ -25,14 +25,14 @@ public:
     TMessageCoder(const TMessageCoder&) = delete;
     TMessageCoder& operator=(const TMessageCoder&) = delete;
 
-    const QByteArray& PassWord() const { return FPassWord; }
+    const QByteArray& PassWord() const { return m_password; }
     // Runs the key setup unless the password is the one already set.
     void setPassWord(const QByteArray& password);
 
     // The key schedules in FIPS 197 word order (w[i] holds bytes 4i..4i+3, first byte most significant).
-    const KeySchedule& ECKey128() const { return FECKey128; }
+    const KeySchedule& ECKey128() const { return m_ecKey128; }
     // The equivalent inverse cipher's schedule: the expansion with InvMixColumns applied to round keys 1 to 9.
-    const KeySchedule& DCKey128() const { return FDCKey128; }
+    const KeySchedule& DCKey128() const { return m_dcKey128; }
     // How many times the key setup ran; lets callers see that an unchanged password costs nothing.
     int keySetupCount() const { return m_keySetups; }
 
@@ -54,10 +54,10 @@ private:
 
     void keySetup();
 
-    QByteArray FPassWord;
+    QByteArray m_password;  // FPassWord
     QByteArray m_alphabet;
-    KeySchedule FECKey128{};
-    KeySchedule FDCKey128{};
+    KeySchedule m_ecKey128{};  // FECKey128
+    KeySchedule m_dcKey128{};  // FDCKey128
     Cipher m_encrypt;
     Cipher m_decrypt;
     int m_keySetups = 0;

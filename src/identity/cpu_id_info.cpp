@@ -15,9 +15,9 @@ TCPUIDInfo::TCPUIDInfo(const platform::MachineFacts& machine) : m_machine(machin
 }
 
 void TCPUIDInfo::setCPUIdFormat(TCPUIdFormat format) {
-    if (format == FCPUIdFormat)
+    if (format == m_cpuIdFormat)
         return;
-    FCPUIdFormat = format;
+    m_cpuIdFormat = format;
     ReadCPUId();
 }
 
@@ -35,7 +35,7 @@ void TCPUIDInfo::ReadCPUId() {
         FSupportCpuSns << QString();
         if (probe.hasCpuId) {
             FCPUIds << ProcessorInfoText(probe.leaf1, TCPUIdFormat::ifContinuous);
-            FCPUInfos << ProcessorInfoText(probe.leaf1, FCPUIdFormat);
+            FCPUInfos << ProcessorInfoText(probe.leaf1, m_cpuIdFormat);
         } else {
             FCPUIds << QString();
             FCPUInfos << QString();

@@ -21,7 +21,7 @@ public:
 
     void ReadCPUId();
     QString FirstCPUInfoString() const { return FCPUInfos.isEmpty() ? QString() : FCPUInfos.first(); }
-    TCPUIdFormat CPUIdFormat() const { return FCPUIdFormat; }
+    TCPUIdFormat CPUIdFormat() const { return m_cpuIdFormat; }
     void setCPUIdFormat(TCPUIdFormat format);
 
     int FCPUCount = 0;
@@ -32,7 +32,7 @@ public:
 
 private:
     const platform::MachineFacts& m_machine;
-    TCPUIdFormat FCPUIdFormat = TCPUIdFormat::ifDashed;
+    TCPUIdFormat m_cpuIdFormat = TCPUIdFormat::ifDashed;  // FCPUIdFormat
 };
 
 }  // namespace oru::identity
