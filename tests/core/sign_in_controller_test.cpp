@@ -63,7 +63,9 @@ void pressEnter(QWidget* widget) {
 class RecordingLauncher : public oru::core::NoGameLauncher {
 public:
     QStringList startedWith;  // user_id / small_id at each start
-    oru::core::StartResult StartGame(const oru::core::LauncherState& state) override {
+    oru::core::StartResult StartGame(oru::core::LauncherState& state,
+                                     const oru::directory::TServerInfo&,
+                                     int) override {
         startedWith << state.session.user_id + "/" + state.session.small_id;
         return {};
     }
