@@ -14,8 +14,8 @@ class TServerInfo;
 namespace oru::core {
 
 struct StartResult {
-    qint64 processId = 0;  // the started process; 0 when nothing started
-    QString error;         // why nothing started; empty when there was nothing to start
+    qint64 processId = 0;     // the started process; 0 when nothing started
+    QString error;            // why nothing started; empty when there was nothing to start
     bool messageBox = false;  // the error is a refusal shown in a message box, not on the status line
 
     bool started() const { return processId > 0; }

@@ -106,16 +106,16 @@ StartResult GameStart::StartGame(LauncherState& state, const directory::TServerI
     }
     qint64 processId = 0;
     switch (m_platform.startProcess(command->program, command->arguments, command->workingFolder, &processId)) {
-    case platform::StartResult::Started:
-        qCInfo(lcLaunch) << "game client started, process" << processId;
-        result.processId = processId;
-        break;
-    case platform::StartResult::NotFound:
-        result.error = launch::StartFailedText(launch::kNoRunnerErrorCode);
-        break;
-    case platform::StartResult::Failed:
-        result.error = launch::StartFailedText(kStartFailedErrorCode);
-        break;
+        case platform::StartResult::Started:
+            qCInfo(lcLaunch) << "game client started, process" << processId;
+            result.processId = processId;
+            break;
+        case platform::StartResult::NotFound:
+            result.error = launch::StartFailedText(launch::kNoRunnerErrorCode);
+            break;
+        case platform::StartResult::Failed:
+            result.error = launch::StartFailedText(kStartFailedErrorCode);
+            break;
     }
     return result;
 }

@@ -327,7 +327,7 @@ void TuClientApp::StartGame() {
     account::AccountSession& session = m_state->session;
     if (session.signedIn()) {
         const StartResult result = m_subsystems.launcher->StartGame(*m_state, m_subsystems.directory->ServerInfo(),
-                                                                     int(m_runningProcesses.size()));
+                                                                    int(m_runningProcesses.size()));
         if (result.messageBox) {
             m_accountPrompts.showError(QStringLiteral("提示"), result.error);
             return;

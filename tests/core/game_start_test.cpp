@@ -1,10 +1,10 @@
 // The game start: its refusals, and a start through a recording runner on real folders and a real process.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "common/xxtea.h"
 #include "config/password_codec.h"
@@ -63,15 +63,16 @@ TEST(GameStartTest, RefusesWithoutServerClientOrRoom) {
          QStringLiteral("客户端文件“Game.exe”不存在，无法启动游戏"), false},
         {"kv25D client missing", [](StartFixture& f) { f.state.launch.clientType = QStringLiteral("kv25D"); }, 0,
          QStringLiteral("客户端文件“hyOru3D.exe”不存在，无法启动游戏"), false},
-        {"too many clients", [](StartFixture& f) { f.info.FMaxClient = 2; }, 2, QStringLiteral("不可打开更多的客户端！"),
-         true},
+        {"too many clients", [](StartFixture& f) { f.info.FMaxClient = 2; }, 2,
+         QStringLiteral("不可打开更多的客户端！"), true},
     };
     for (const Case& c : cases) {
         StartFixture f;
         c.change(f);
         oru::platform::FakePlatform platform;
         platform.existingPrograms << QStringLiteral("/usr/bin/runner");
-        GameStart start(platform, kSite.codec(), kSite.env(), {QStringLiteral("CP936"), QStringLiteral("/usr/bin/runner")});
+        GameStart start(platform, kSite.codec(), kSite.env(),
+                        {QStringLiteral("CP936"), QStringLiteral("/usr/bin/runner")});
         const StartResult result = start.StartGame(f.state, f.info, c.runningClients);
         EXPECT_FALSE(result.started()) << c.name;
         EXPECT_EQ(result.error, c.error) << c.name;
@@ -111,8 +112,7 @@ TEST(GameStartTest, StartsTheClientThroughTheRunnerWithRecordAndEnvironment) {
     EXPECT_EQ(plain->mid(348, 4), QByteArray("\x58\x1b\x00\x00", 4)) << "port 7000";
 
     ASSERT_TRUE(record->environmentFile.startsWith(kSite.envMarker.toLatin1()));
-    const QByteArray json =
-        oru::common::XxteaDecrypt(record->environmentFile.mid(8), kSite.envKey.toLatin1());
+    const QByteArray json = oru::common::XxteaDecrypt(record->environmentFile.mid(8), kSite.envKey.toLatin1());
     const QJsonObject env = QJsonDocument::fromJson(json).object();
     EXPECT_EQ(env.value("user_id").toString(), QStringLiteral("20001")) << json.toStdString();
     EXPECT_EQ(env.value("juhe_small_id").toString(), QStringLiteral("20002"));

@@ -103,7 +103,7 @@ StartResult LinuxProcesses::startProcess(const QString& program,
         return StartResult::NotFound;
     }
     return QProcess::startDetached(executable, args, workingFolder, processId) ? StartResult::Started
-                                                                                : StartResult::Failed;
+                                                                               : StartResult::Failed;
 }
 
 bool LinuxProcesses::startScript(const QString& path, const QString& workingFolder) {
