@@ -12,12 +12,15 @@
 #include "account/account_service.h"
 #include "config/launcher_file.h"
 #include "config/site_settings.h"
+#include "core/client_folder_steps.h"
 #include "core/directory_subsystem.h"
+#include "core/game_start.h"
 #include "core/launcher_startup.h"
 #include "core/local_settings.h"
 #include "core/rar_library.h"
 #include "core/termination_signals.h"
 #include "core/tu_client_app.h"
+#include "platform/linux/file_machine_registry.h"
 #include "platform/linux/linux_machine_facts.h"
 #include "platform/linux/linux_platform.h"
 #include "ui/controls/control_registry.h"
@@ -47,17 +50,19 @@ oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Files& files,
 }
 
 // Every subsystem, built once; the state they work on goes to the controller with them.
-oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state, const oru::config::SiteSettings& site) {
+oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state,
+                                      const oru::config::SiteSettings& site,
+                                      oru::platform::Platform& platform) {
     using namespace oru::core;
     Subsystems s;
     s.gate = std::make_unique<oru::gatelink::GateLink>(site.gate(), site.codec());
     s.directory = std::make_unique<DirectorySubsystem>(state.launch, state.settings, state.server, *s.gate,
                                                        site.directory(), site.env(), site.codec());
-    s.clientFolder = std::make_unique<NoClientFolder>();
+    s.clientFolder = std::make_unique<ClientFolderSteps>(std::make_unique<oru::platform::FileMachineRegistry>());
     s.installer = std::make_unique<NoClientInstaller>();
     s.selfUpdater = std::make_unique<NoSelfUpdater>();
     s.updatePasses = std::make_unique<NoUpdatePasses>();
-    s.launcher = std::make_unique<NoGameLauncher>();
+    s.launcher = std::make_unique<GameStart>(platform, site.codec(), site.env(), site.platform());
     s.account = std::make_unique<oru::account::AccountService>(
         oru::account::AccountServiceSettings{site.accountBaseUrl, site.accountSignKey, {}});
     s.accountDialogs = std::make_unique<NoAccountDialogs>();
@@ -110,7 +115,7 @@ int main(int argc, char** argv) {
     state->launch = core::LaunchContext::forLauncher(launcherPath);
     state->launch.rarLibraryFile = rarLibrary.FileName();
     state->session = account::AccountSession::initial(site.accountExtraParam);
-    core::Subsystems subsystems = buildSubsystems(*state, site);
+    core::Subsystems subsystems = buildSubsystems(*state, site, platform);
     const platform::LinuxMachineFacts machine;
     core::TuClientApp controller({&platform, {}, site, &machine}, std::move(state), std::move(subsystems));
     if (relocated)

@@ -7,11 +7,16 @@
 #include "core/launcher_state.h"
 #include "core/reporter.h"
 
+namespace oru::directory {
+class TServerInfo;
+}
+
 namespace oru::core {
 
 struct StartResult {
-    qint64 processId = 0;  // the started process; 0 when nothing started
-    QString error;         // why nothing started; empty when there was nothing to start
+    qint64 processId = 0;     // the started process; 0 when nothing started
+    QString error;            // why nothing started; empty when there was nothing to start
+    bool messageBox = false;  // the error is a refusal shown in a message box, not on the status line
 
     bool started() const { return processId > 0; }
 };
@@ -20,8 +25,9 @@ class IGameLauncher : public Reporter {
 public:
     using Reporter::Reporter;
 
-    // Reads the client folder and type, the signed-in session, the selected server and the display settings.
-    virtual StartResult StartGame(const LauncherState& state) = 0;
+    // Reads the client folder and type, the signed-in session, the selected server and the display settings; clears
+    // the session's user id once the start is under way. runningClients: the game processes still running.
+    virtual StartResult StartGame(LauncherState& state, const directory::TServerInfo& info, int runningClients) = 0;
     virtual StartResult Start360(const LaunchContext& launch) = 0;
     virtual void CreateDesktopShortcut(const QString& target, const QString& title) = 0;
 };
@@ -29,7 +35,7 @@ public:
 // Until the game start is wired in: nothing starts and no shortcut is made.
 class NoGameLauncher : public IGameLauncher {
 public:
-    StartResult StartGame(const LauncherState&) override { return {}; }
+    StartResult StartGame(LauncherState&, const directory::TServerInfo&, int) override { return {}; }
     StartResult Start360(const LaunchContext&) override { return {}; }
     void CreateDesktopShortcut(const QString&, const QString&) override {}
 };

@@ -326,7 +326,16 @@ void TuClientApp::showStartResult(const StartResult& result) {
 void TuClientApp::StartGame() {
     account::AccountSession& session = m_state->session;
     if (session.signedIn()) {
-        showStartResult(m_subsystems.launcher->StartGame(*m_state));
+        const StartResult result = m_subsystems.launcher->StartGame(*m_state, m_subsystems.directory->ServerInfo(),
+                                                                    int(m_runningProcesses.size()));
+        if (result.messageBox) {
+            m_accountPrompts.showError(QStringLiteral("提示"), result.error);
+            return;
+        }
+        showStartResult(result);
+        // The client runs: the launcher's work is done and it ends normally, saving its settings.
+        if (result.started())
+            requestQuit();
         return;
     }
     // Signed out: this click logs in; the game starts from the sub-account choice or the next click.

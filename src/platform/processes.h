@@ -12,10 +12,12 @@ class Processes {
 public:
     virtual ~Processes() = default;
 
-    // Starts a program detached; a Windows ".exe" goes through the site's exe runner on other systems.
+    // Starts a program detached; a Windows ".exe" goes through the site's exe runner on other systems. processId,
+    // when given, receives the started process's id.
     virtual StartResult startProcess(const QString& program,
                                      const QStringList& arguments,
-                                     const QString& workingFolder = QString()) = 0;
+                                     const QString& workingFolder = QString(),
+                                     qint64* processId = nullptr) = 0;
     // Starts a script hidden, at idle priority, without inherited handles; the result is not awaited.
     virtual bool startScript(const QString& path, const QString& workingFolder) = 0;
     // True while the process with this id runs (game processes the launcher started).

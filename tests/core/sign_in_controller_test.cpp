@@ -62,10 +62,13 @@ void pressEnter(QWidget* widget) {
 // The game start seam: what the session held when the game would have started.
 class RecordingLauncher : public oru::core::NoGameLauncher {
 public:
-    QStringList startedWith;  // user_id / small_id at each start
-    oru::core::StartResult StartGame(const oru::core::LauncherState& state) override {
+    QStringList startedWith;        // user_id / small_id at each start
+    oru::core::StartResult answer;  // what each start returns
+    oru::core::StartResult StartGame(oru::core::LauncherState& state,
+                                     const oru::directory::TServerInfo&,
+                                     int) override {
         startedWith << state.session.user_id + "/" + state.session.small_id;
-        return {};
+        return answer;
     }
 };
 
@@ -237,6 +240,43 @@ TEST_F(SignInControllerTest, EmptyFieldsAreRefusedBeforeAnythingIsSentAndASigned
     app->StartGame();
     EXPECT_EQ(game->startedWith, QStringList{QStringLiteral("7/")});
     EXPECT_EQ(account->calls.size(), 1);
+}
+
+// A started client ends the launcher; a refusal is a message box and a failure a status line, and both keep it open.
+TEST_F(SignInControllerTest, AStartedClientEndsTheLauncherARefusedOneDoesNot) {
+    struct Case {
+        const char* name;
+        oru::core::StartResult answer;
+        QStringList shown;
+        int quits;
+        QStringList running;
+    };
+    const Case cases[] = {
+        {"started", {4711, {}, false}, {}, 1, {QStringLiteral("4711")}},
+        {"refused",
+         {0, QStringLiteral("不可打开更多的客户端！"), true},
+         {QStringLiteral("提示: 不可打开更多的客户端！")},
+         0,
+         {}},
+        {"failed", {0, QStringLiteral("游戏启动失败.Error:2"), false}, {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        app = makeController([&](oru::core::Subsystems& s) {
+            auto launcherSeam = std::make_unique<RecordingLauncher>();
+            launcherSeam->answer = c.answer;
+            s.launcher = std::move(launcherSeam);
+        });
+        bindFields();
+        quitRequests = 0;
+        app->state().session.user_id = QStringLiteral("7");
+        QStringList shown;
+        if (c.answer.messageBox)
+            answerMessageBox(&shown);
+        app->StartGame();
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ(quitRequests, c.quits) << c.name;
+        EXPECT_EQ(app->runningProcesses(), c.running) << c.name;
+    }
 }
 
 TEST_F(SignInControllerTest, LoginToggleShowsThePhoneButtonWhichRequestsALoginCode) {

@@ -2,14 +2,21 @@
 // captured from outside once the gate is connected, and the picture compared with what the demo skin describes.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QJsonDocument>
 #include <QSet>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 
+#include "common/xxtea.h"
+#include "config/password_codec.h"
 #include "journey.h"
+#include "pe_image_builder.h"
 #include "skin_layout.h"
+#include "support/recording_runner.h"
 #include "virtual_display.h"
 #include "x_input.h"
 
@@ -123,6 +130,23 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), display.name());
         return environment;
+    }
+
+    // Where a control of the skin lies on the screen: the window is centred.
+    QPoint centreOf(const char* name) const {
+        const QPoint origin((kScreen.width() - skin.first().rect.width()) / 2,
+                            (kScreen.height() - skin.first().rect.height()) / 2);
+        const SkinObject object = FindSkinObject(skin, QString::fromLatin1(name));
+        EXPECT_FALSE(object.rect.isEmpty()) << name;
+        return origin + object.rect.center();
+    }
+
+    // Types an account whose password is its own name into the two edits.
+    void enterAccount(XInput& input) const {
+        input.click(centreOf("AccountEdit"));
+        input.type(QStringLiteral("e2e"));
+        input.click(centreOf("PasswordEdit"));
+        input.type(QStringLiteral("e2e"));
     }
 
     VirtualDisplay display;
@@ -257,15 +281,7 @@ TEST_F(ScreenshotJourney, ThePlayerSignsInAndPicksASubAccount) {
         GTEST_SKIP() << "no input for the virtual display: " << error.toStdString();
     const QPoint origin((kScreen.width() - skin.first().rect.width()) / 2,
                         (kScreen.height() - skin.first().rect.height()) / 2);
-    const auto centreOf = [&](const char* name) {
-        const SkinObject object = FindSkinObject(skin, QString::fromLatin1(name));
-        EXPECT_FALSE(object.rect.isEmpty()) << name;
-        return origin + object.rect.center();
-    };
-    input.click(centreOf("AccountEdit"));
-    input.type(QStringLiteral("e2e"));
-    input.click(centreOf("PasswordEdit"));
-    input.type(QStringLiteral("e2e"));
+    enterAccount(input);
     const QString before = ws.path(QStringLiteral("signing-in.png"));
     ASSERT_TRUE(display.capture(before, &error)) << error.toStdString();
     input.click(centreOf("StartButton"));
@@ -303,6 +319,69 @@ TEST_F(ScreenshotJourney, ThePlayerSignsInAndPicksASubAccount) {
 
     endLauncher(launcher);
     EXPECT_EQ(ws.settings(kTitle).value("Client/Account"), "e2e") << "the entered account is kept";
+}
+
+// The launcher sits in a client folder with a "Game.exe" game module; the site's runner of Windows programs is a
+// script that records how it was called. The player signs in, picks the first sub-account, the client starts through
+// the runner with the record and the environment file, and the launcher ends normally.
+TEST_F(ScreenshotJourney, ThePlayerSignsInAndTheGameStarts) {
+    const QString client = ws.path(QStringLiteral("client 客户端")) + u'/';
+    for (const char* folder : {"mod_launcher", "mod_dedo"})
+        ASSERT_TRUE(QDir().mkpath(client + QLatin1String(folder)));
+    QFile(client + "libcocos2d.dll").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(testing::WritePeImage(client + "Game.exe", testing::MakePeFixture("game Module", "1.0.0.1")));
+    const QString out = ws.path(QStringLiteral("runner-out"));
+    const QString runner = ws.path(QStringLiteral("runner.sh"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(testing::WriteRecordingRunner(runner, out));
+
+    // The demo site serves the other client kind; this journey's client is the "Game.exe" one.
+    QFile modList(QDir(ws.siteFolder()).filePath("modlist.json"));
+    ASSERT_TRUE(modList.open(QIODevice::ReadOnly));
+    const QByteArray modListText = modList.readAll().replace("\"kv25D\"", "\"kv\"");
+    modList.close();
+    ASSERT_TRUE(ws.writeSiteFile("modlist.json", modListText));
+    startDevserver({"gateway=none"});
+    ASSERT_FALSE(dev.accountUrl().isEmpty()) << dev.output().toStdString();
+    ASSERT_TRUE(ws.addSiteSettings("[account]\nbase_url=" + dev.accountUrl().toUtf8() +
+                                   "\n[platform]\nexe_runner=" + runner.toUtf8() + "\n"));
+    startLauncher(record(dev.gatewayUrl()), launcher, "client 客户端/OruE2E");
+    waitForHandshake(dev.gatePort(kFirstServer));
+
+    XInput input;
+    QString error;
+    if (!input.open(display.name(), &error))
+        GTEST_SKIP() << "no input for the virtual display: " << error.toStdString();
+    enterAccount(input);
+    input.click(centreOf("StartButton"));
+    ASSERT_TRUE(WaitUntil([&] { return display.showsWindow(QStringLiteral("可用账号选择")); }, kPictureMs))
+        << "the sub-account dialog did not appear";
+    input.key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !dev.requestsOf("sec_login").isEmpty(); }, kGateMs))
+        << "Enter in the list did not sign in with the sub-account";
+
+    ASSERT_TRUE(launcher.waitForExit(kExitMs)) << "the launcher did not end after starting the game";
+    EXPECT_TRUE(launcher.exitedNormally());
+    EXPECT_EQ(launcher.exitCode(), 0);
+    EXPECT_TRUE(ws.hasSettings(kTitle)) << "the settings are saved on the way out";
+
+    const std::optional<testing::RunnerRecord> started = testing::WaitForRunnerRecord(out);
+    ASSERT_TRUE(started) << "the runner was not started";
+    ASSERT_EQ(started->arguments.size(), 2) << started->arguments.join(u'|').toStdString();
+    EXPECT_EQ(started->arguments[0], client + "Game.exe");
+    EXPECT_EQ(QDir(started->workingFolder).canonicalPath(), QDir(client).canonicalPath());
+    const config::SiteSettings site = config::SiteSettings::defaults();
+    const std::optional<QByteArray> gameRecord =
+        config::BlowfishDecryptRaw(QByteArray::fromBase64(started->arguments[1].toLatin1()), site.launchPassword);
+    ASSERT_TRUE(gameRecord);
+    EXPECT_EQ(gameRecord->size(), 764);
+    ASSERT_TRUE(started->environmentFile.startsWith(site.envMarker.toLatin1()));
+    const QJsonObject env =
+        QJsonDocument::fromJson(common::XxteaDecrypt(started->environmentFile.mid(8), site.envKey.toLatin1())).object();
+    EXPECT_EQ(QString::number(env.value("serverId").toInt()), kFirstServerId);
+    EXPECT_EQ(env.value("channel").toInt(), 1);
+    EXPECT_FALSE(env.value("user_id").toString().isEmpty());
+    EXPECT_FALSE(env.value("juhe_small_id").toString().isEmpty()) << "the picked sub-account";
 }
 
 }  // namespace

@@ -106,10 +106,13 @@ bool FakePlatform::isProcessRunning(qint64 processId) const {
 
 StartResult FakePlatform::startProcess(const QString& program,
                                        const QStringList& arguments,
-                                       const QString& workingFolder) {
+                                       const QString& workingFolder,
+                                       qint64* processId) {
     if (!existingPrograms.contains(program))
         return StartResult::NotFound;
     startedProcesses.append({program, arguments, workingFolder});
+    if (processId)
+        *processId = nextProcessId++;
     return StartResult::Started;
 }
 

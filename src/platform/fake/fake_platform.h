@@ -39,6 +39,7 @@ public:
     QSet<QString> existingPrograms;  // programs startProcess finds; others report NotFound
     bool scriptStartSucceeds = true;
     QSet<qint64> runningProcessIds;
+    qint64 nextProcessId = 4242;  // the id the next started process gets
     QString browser;
     bool defaultHandlerSucceeds = true;
     uint32_t tick = 0;
@@ -80,7 +81,8 @@ public:
     // Processes
     StartResult startProcess(const QString& program,
                              const QStringList& arguments,
-                             const QString& workingFolder = QString()) override;
+                             const QString& workingFolder = QString(),
+                             qint64* processId = nullptr) override;
     bool startScript(const QString& path, const QString& workingFolder) override;
     bool isProcessRunning(qint64 processId) const override;
     QString browserCommand() const override;

@@ -44,8 +44,9 @@ public:
 
     StartResult startProcess(const QString& program,
                              const QStringList& arguments,
-                             const QString& workingFolder = QString()) override {
-        return m_processes.startProcess(program, arguments, workingFolder);
+                             const QString& workingFolder = QString(),
+                             qint64* processId = nullptr) override {
+        return m_processes.startProcess(program, arguments, workingFolder, processId);
     }
     bool startScript(const QString& path, const QString& workingFolder) override {
         return m_processes.startScript(path, workingFolder);

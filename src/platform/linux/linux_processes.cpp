@@ -79,7 +79,8 @@ LinuxProcesses::LinuxProcesses(config::PlatformSettings settings) : m_settings(s
 
 StartResult LinuxProcesses::startProcess(const QString& program,
                                          const QStringList& arguments,
-                                         const QString& workingFolder) {
+                                         const QString& workingFolder,
+                                         qint64* processId) {
     QString executable = program;
     QStringList args = arguments;
     if (program.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) {
@@ -101,7 +102,8 @@ StartResult LinuxProcesses::startProcess(const QString& program,
     } else if (!QFileInfo(executable).isExecutable()) {
         return StartResult::NotFound;
     }
-    return QProcess::startDetached(executable, args, workingFolder) ? StartResult::Started : StartResult::Failed;
+    return QProcess::startDetached(executable, args, workingFolder, processId) ? StartResult::Started
+                                                                               : StartResult::Failed;
 }
 
 bool LinuxProcesses::startScript(const QString& path, const QString& workingFolder) {

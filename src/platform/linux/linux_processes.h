@@ -14,7 +14,8 @@ public:
 
     StartResult startProcess(const QString& program,
                              const QStringList& arguments,
-                             const QString& workingFolder = QString()) override;
+                             const QString& workingFolder = QString(),
+                             qint64* processId = nullptr) override;
     bool startScript(const QString& path, const QString& workingFolder) override;
     bool isProcessRunning(qint64 processId) const override;
     QString browserCommand() const override;
