@@ -16,7 +16,12 @@ StartupOutcome StartupCheck::run(LaunchContext& launch, bool* atCheckVer) {
     const StartupServices& s = m_services;
     s.clientFolder->CollectLauncherFileInfo(launch);
     const QString appName = launch.record.sAppName;
+    // The copy carries the program suffix of the system it runs on: "<name>.exe" on Windows, "<name>" elsewhere.
+#ifdef Q_OS_WIN
     const QString copyName = appName + QStringLiteral(".exe");
+#else
+    const QString copyName = appName;
+#endif
 
     const bool directoryOk = s.directory->CheckServerInfo();
 

@@ -145,9 +145,9 @@ TEST_F(StartupCheckTest, RunsEveryStepInOrderAndReleasesSelectionLast) {
     directory.mini = true;
     EXPECT_EQ(run(), oru::core::StartupOutcome::Completed);
     EXPECT_EQ(log, (QStringList{"CollectLauncherFileInfo", "CheckServerInfo checking", "ChooseClientExecutable",
-                                "ResolveClientFolder", "PlaceLauncherCopy Oru.exe", "RepairClientExecutable",
+                                "ResolveClientFolder", "PlaceLauncherCopy Oru", "RepairClientExecutable",
                                 "reloadSettings", "fillResolutionList", "DoHttp", "UpdateMySelf",
-                                "CreateDesktopShortcut /games/client/Oru.exe Oru", "RegisterDownIfNeedItems",
+                                "CreateDesktopShortcut /games/client/Oru Oru", "RegisterDownIfNeedItems",
                                 "UpdateSysFiles", "UpdateBgFiles checking", "miniTimer 1"}));
     EXPECT_FALSE(atCheckVer);
 }
@@ -157,7 +157,7 @@ TEST_F(StartupCheckTest, SkipsTheCopyInsideTheClientFolderAndPassesWithoutFiles)
     passes.sysFiles = false;
     passes.bgFiles = false;
     EXPECT_EQ(run(), oru::core::StartupOutcome::Completed);
-    EXPECT_FALSE(log.contains(QStringLiteral("PlaceLauncherCopy Oru.exe")));
+    EXPECT_FALSE(log.contains(QStringLiteral("PlaceLauncherCopy Oru")));
     EXPECT_FALSE(log.contains(QStringLiteral("UpdateSysFiles")));
     EXPECT_EQ(log.last(), QStringLiteral("miniTimer 0"));
     EXPECT_FALSE(atCheckVer);
@@ -167,7 +167,7 @@ TEST_F(StartupCheckTest, FailedDirectoryFetchStopsAfterTheClientFolderSteps) {
     directory.succeeds = false;
     EXPECT_EQ(run(), oru::core::StartupOutcome::DirectoryFailed);
     EXPECT_EQ(log, (QStringList{"CollectLauncherFileInfo", "CheckServerInfo checking", "ChooseClientExecutable",
-                                "ResolveClientFolder", "PlaceLauncherCopy Oru.exe", "RepairClientExecutable",
+                                "ResolveClientFolder", "PlaceLauncherCopy Oru", "RepairClientExecutable",
                                 "reloadSettings", "fillResolutionList"}));
     EXPECT_FALSE(atCheckVer);
 }
