@@ -1,5 +1,5 @@
-// What the sign-in flows show the player: message boxes, the sub-account choice and the real-name dialog. The window
-// side implements it; tests record it.
+// What the sign-in flows show the player: message boxes, the sub-account choice, the real-name dialog and the game
+// start. The window side implements it; tests record it.
 #pragma once
 
 #include <QString>
@@ -22,6 +22,8 @@ public:
     virtual void chooseSubAccount(const SmallAccountList& list) = 0;
     // The real-name dialog, modal over the main window; it returns once the dialog has closed.
     virtual void showRealName() = 0;
+    // The player is signed in (scan login): the game starts at once.
+    virtual void startGame() = 0;
 };
 
 }  // namespace oru::account

@@ -24,6 +24,25 @@ QString text(const QJsonObject& object, const char* name) {
     return AccountReplyText(object, QString::fromLatin1(name));
 }
 
+// The ids and tokens a login or scan-login reply signs the player in with.
+void takeSignIn(const QJsonObject& reply, AccountSession& session) {
+    session.user_id = text(reply, "user_id");
+    session.original_user_id = text(reply, "original_user_id");
+    session.ext_uid = session.user_id;
+    session.token = text(reply, "token");
+    session.ext_token = session.token;
+}
+
+// What the "ext" object of a verified account's reply carries for the game start.
+void takeVerifiedExt(const QJsonObject& ext, AccountSession& session) {
+    session.extra_param = text(ext, "extra_param");
+    session.user_birthday = text(ext, "user_birthday");
+    session.user_certification = text(ext, "user_certification");
+    session.uid = text(ext, "uid");
+    if (const QString name = text(ext, "username"); !name.isEmpty())
+        session.user_name = name;
+}
+
 }  // namespace
 
 AccountService::AccountService(AccountServiceSettings settings, QObject* parent)
@@ -113,11 +132,7 @@ void AccountService::LoginParamReturn(AccountSession& session, const QString& ac
     const int isReal = text(*reply, "is_real").toInt();
     const QString realUrl = text(*reply, "real_url");
 
-    session.user_id = text(*reply, "user_id");
-    session.original_user_id = text(*reply, "original_user_id");
-    session.ext_uid = session.user_id;
-    session.token = text(*reply, "token");
-    session.ext_token = session.token;
+    takeSignIn(*reply, session);
     session.user_token = text(*reply, "user_token");
     session.login_credential = text(*reply, "login_credential");
     if (!session.login_credential.isEmpty())
@@ -131,12 +146,7 @@ void AccountService::LoginParamReturn(AccountSession& session, const QString& ac
         // Verified without "ext": signed in; the next start button click starts the game.
         if (!hasExt)
             return;
-        session.extra_param = text(ext, "extra_param");
-        session.user_birthday = text(ext, "user_birthday");
-        session.user_certification = text(ext, "user_certification");
-        session.uid = text(ext, "uid");
-        if (const QString name = text(ext, "username"); !name.isEmpty())
-            session.user_name = name;
+        takeVerifiedExt(ext, session);
         if (smallList.isArray() && m_prompts)
             m_prompts->chooseSubAccount(SmallAccountsFromLogin(smallList.toArray()));
         // A chosen sub-account has started the game by now; any later attempt needs a new login.
@@ -231,11 +241,68 @@ bool AccountService::SendAddSmallAccount(AccountSession& session, SmallAccountLi
     return false;
 }
 
-bool AccountService::LoginQueryQQandWXUrl(AccountSession&, ScanLoginKind) {
-    return false;
+bool AccountService::LoginQueryQQandWXUrl(AccountSession& session, ScanLoginKind kind) {
+    QString data;
+    const QStringList arguments{QString::number(static_cast<int>(kind))};
+    if (!post(session, prepare(AccountRequest::LoginQueryQQandWXUrl, arguments, session), &data))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8());
+    if (!document.isObject())
+        return false;
+    const QJsonObject reply = document.object();
+    session.query_key = text(reply, "query_key");
+    const QString pageUrl = text(reply, "third_login_url");
+    if (session.query_key.isEmpty() || pageUrl.isEmpty())
+        return false;
+    // Only a web page goes to the browser; anything else could start a local program through the shell.
+    const QUrl page(pageUrl);
+    if (!page.isValid() || (page.scheme() != QLatin1String("http") && page.scheme() != QLatin1String("https"))) {
+        qCWarning(lcAccount) << "scan-login page is not a web address; not opened";
+        return false;
+    }
+    if (m_prompts)
+        m_prompts->openUrl(pageUrl);
+    return true;
 }
 
-IAccountService::ScanPoll AccountService::LoginQueryQQandWXQuery(AccountSession&) {
+IAccountService::ScanPoll AccountService::LoginQueryQQandWXQuery(AccountSession& session) {
+    // A tick that arrives while an earlier poll's message or dialog is still up does nothing.
+    if (m_scanReplyOpen)
+        return ScanPoll::Pending;
+    m_scanReplyOpen = true;
+    const ScanPoll result = scanPoll(session);
+    m_scanReplyOpen = false;
+    return result;
+}
+
+IAccountService::ScanPoll AccountService::scanPoll(AccountSession& session) {
+    QString data;
+    if (!post(session, prepare(AccountRequest::LoginQueryQQandWXQuery, {}, session), &data))
+        return ScanPoll::Pending;
+    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8());
+    // Data that is no object carries no result: as if nobody had scanned yet.
+    if (!document.isObject())
+        return ScanPoll::Pending;
+    const QJsonObject reply = document.object();
+    const int isReal = text(reply, "is_real").toInt();
+    takeSignIn(reply, session);
+    const QJsonValue extValue = reply.value(QStringLiteral("ext"));
+
+    if (isReal == 0) {
+        if (m_prompts)
+            m_prompts->showRealName();
+        // Closing the real-name form signs the player out; the poll runs on until its minute is over.
+        session.user_id.clear();
+        return ScanPoll::Pending;
+    }
+    if (extValue.isObject()) {
+        const QJsonObject ext = extValue.toObject();
+        takeVerifiedExt(ext, session);
+        session.small_id = text(ext, "small_id");
+        if (m_prompts)
+            m_prompts->startGame();
+    }
+    // Signed in: a further poll would only sign in (and start) again.
     return ScanPoll::Ended;
 }
 

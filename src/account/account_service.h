@@ -1,5 +1,6 @@
 // The sign-in flows of the account service: SendPost and its message boxes, the login and its reply (sub-account
-// choice, real-name check), the sub-account login, verification codes and adding a sub-account.
+// choice, real-name check), the sub-account login, verification codes, adding a sub-account and the QQ / WeChat
+// scan login.
 #pragma once
 
 #include <QJsonObject>
@@ -34,8 +35,9 @@ public:
     void LoginParam(AccountSession& session, const QString& account, const QString& password) override;
     bool SecLoginParam(AccountSession& session, const QString& secAccountId) override;
     bool SendAddSmallAccount(AccountSession& session, SmallAccountList* list, const QString& nickName) override;
-    // Scan login is not offered: its buttons stay disabled, so nothing calls these with effect.
+    // True when the page went to the browser and the poll should start; the query key is kept in the session.
     bool LoginQueryQQandWXUrl(AccountSession& session, ScanLoginKind kind) override;
+    // Pending until the player is signed in; a call while an earlier poll's reply is still handled does nothing.
     ScanPoll LoginQueryQQandWXQuery(AccountSession& session) override;
 
     // Posts the signed entries and classifies the reply, showing its message boxes; true with the "data" text in
@@ -56,11 +58,13 @@ private:
     // The "data" text of a successful reply as an object; a message and nothing when it is not one.
     std::optional<QJsonObject> dataObject(const QString& data);
     void showError(const QString& caption, const QString& text);
+    ScanPoll scanPoll(AccountSession& session);
 
     AccountServiceSettings m_settings;
     AccountExchange m_exchange;
     IAccountPrompts* m_prompts = nullptr;
     const IAccountEnvironmentSource* m_environment = nullptr;
+    bool m_scanReplyOpen = false;  // a poll's request, message or dialog is in progress
 };
 
 }  // namespace oru::account

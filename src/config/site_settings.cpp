@@ -66,6 +66,10 @@ bool isGateAlphabet(const QString& v) {
     return seen.size() == 64;
 }
 
+bool isSwitch(const QString& v) {
+    return v == QLatin1String("0") || v == QLatin1String("1");
+}
+
 struct Key {
     const char* section;
     const char* name;
@@ -80,6 +84,8 @@ const std::vector<Key>& keys() {
         {"account", "sign_key", &SiteSettings::accountSignKey,
          [](const QString& v) { return v.size() == 64 && isLettersAndDigits(v); }, "64 ASCII letters and digits"},
         {"account", "extra_param", &SiteSettings::accountExtraParam, [](const QString&) { return true; }, ""},
+        {"account", "qq_login", &SiteSettings::accountQQLogin, isSwitch, "0 or 1"},
+        {"account", "wechat_login", &SiteSettings::accountWeChatLogin, isSwitch, "0 or 1"},
         {"directory", "api_key", &SiteSettings::directoryApiKey,
          [](const QString& v) { return v.size() == 16 && isLettersAndDigits(v); }, "16 ASCII letters and digits"},
         {"codec", "outer_password", &SiteSettings::outerPassword, [](const QString& v) { return v.size() == 36; },
@@ -128,6 +134,9 @@ SiteSettings SiteSettings::defaults() {
     s.accountBaseUrl = QStringLiteral("https://account.oru-games.example");
     s.accountSignKey = QStringLiteral("7m89FJyO29hpQOrBmbvKoTUXVBUpnIBi7jO2V9yNCQqL58qPoIKIKsKPt7PGG2Kv");
     s.accountExtraParam = QStringLiteral("https://sdk.oru-games.example");
+    // Scan login is off unless an operator offers it.
+    s.accountQQLogin = QStringLiteral("0");
+    s.accountWeChatLogin = QStringLiteral("0");
     s.directoryApiKey = QStringLiteral("l9I3oiMytlNd70EJ");
     s.outerPassword = QStringLiteral("7E2A91F0-4C3B-4D6E-9A81-2F5C0B7D3E64");
     s.innerPassword = QStringLiteral("C4D9E5A2-1B7F-4E08-B3C6-5A2D8F9E1C07");

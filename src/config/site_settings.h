@@ -12,6 +12,8 @@ struct AccountSettings {  // [account]
     QString accountBaseUrl;
     QString accountSignKey;
     QString accountExtraParam;
+    QString accountQQLogin;      // "1": the QQ scan-login button is offered
+    QString accountWeChatLogin;  // "1": the WeChat scan-login button is offered
 };
 
 struct DirectorySettings {  // [directory]

@@ -32,7 +32,7 @@ void StatusPanel::EnableLoginButtons(bool enabled) const {
                 widget->setEnabled(enabled);
                 break;
             case ui::LoginButtonKind::ScanLogin:
-                if (widget->metaObject() == &ui::TuQQBtton::staticMetaObject ? kQQLoginSwitch : kWeiXinLoginSwitch)
+                if (widget->metaObject() == &ui::TuQQBtton::staticMetaObject ? m_qqLoginSwitch : m_weiXinLoginSwitch)
                     widget->setEnabled(enabled);
                 break;
             case ui::LoginButtonKind::None:

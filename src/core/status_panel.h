@@ -12,11 +12,13 @@ namespace oru::core {
 
 class StatusPanel {
 public:
-    // The scan-login switches: off, so the QQ and WeChat buttons stay disabled.
-    static constexpr bool kQQLoginSwitch = false;
-    static constexpr bool kWeiXinLoginSwitch = false;
-
     explicit StatusPanel(const BoundControls& controls) : m_controls(controls) {}
+
+    // The scan-login switches: while one is off (the default), its button stays disabled.
+    void setScanLoginSwitches(bool qqLogin, bool weiXinLogin) {
+        m_qqLoginSwitch = qqLogin;
+        m_weiXinLoginSwitch = weiXinLogin;
+    }
 
     // Nothing happens before the main window is bound.
     void Print(TMessageType type, const QString& message) const;
@@ -26,6 +28,8 @@ public:
 
 private:
     const BoundControls& m_controls;
+    bool m_qqLoginSwitch = false;
+    bool m_weiXinLoginSwitch = false;
 };
 
 }  // namespace oru::core

@@ -49,6 +49,8 @@ TuClientApp::TuClientApp(Environment environment,
     m_state->settings.selectedServerId = 0;
 
     m_atCheckVer = true;
+    m_status.setScanLoginSwitches(m_env.site.accountQQLogin == QLatin1String("1"),
+                                  m_env.site.accountWeChatLogin == QLatin1String("1"));
 
     m_timer.setInterval(kStartupInterval);
     m_miniTimer.setInterval(kMiniInterval);
@@ -235,10 +237,12 @@ void TuClientApp::OnQueryTimer() {
     }
     if (!m_scanLoginPoll.enter())
         return;
+    // Paused while the poll's request, message box or real-name dialog is up, so ticks cannot stack a second one.
+    m_timerQuyery.stop();
     const account::IAccountService::ScanPoll poll = m_subsystems.account->LoginQueryQQandWXQuery(m_state->session);
     m_scanLoginPoll.leave();
-    if (poll == account::IAccountService::ScanPoll::Ended)
-        m_timerQuyery.stop();
+    if (poll == account::IAccountService::ScanPoll::Pending)
+        m_timerQuyery.start();
 }
 
 // ---- dialogs

@@ -36,6 +36,10 @@ void WindowAccountPrompts::showRealName() {
     box.exec();
 }
 
+void WindowAccountPrompts::startGame() {
+    m_app.StartGame();
+}
+
 account::AccountSession& WindowAccountPrompts::accountSession() {
     return m_app.state().session;
 }

@@ -20,6 +20,7 @@ public:
     void chooseSubAccount(const account::SmallAccountList& list) override;
     // The real-name form comes with the account maintenance dialogs; until then the player is told in a message.
     void showRealName() override;
+    void startGame() override;
 
     // ISmallAccountHost
     account::AccountSession& accountSession() override;

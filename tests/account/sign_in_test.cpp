@@ -15,6 +15,7 @@
 #include "account/account_environment_source.h"
 #include "account/account_prompts.h"
 #include "account/account_service.h"
+#include "account_devserver_fixture.h"
 #include "account_service.h"
 #include "net/http_peer.h"
 
@@ -25,77 +26,9 @@ using account::SmallAccountList;
 
 namespace {
 
-const QString kKey = QStringLiteral("SignInTestSignKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL");
-
-class RecordingPrompts : public account::IAccountPrompts {
-public:
-    QStringList shown;  // "caption: text" of every message box, questions included
-    bool answer = true;
-    QStringList opened;
-    QList<SmallAccountList> choices;
-    std::function<void(const SmallAccountList&)> onChoose;
-    int realNameDialogs = 0;
-
-    void showError(const QString& caption, const QString& text) override { shown << caption + ": " + text; }
-    bool askOkCancel(const QString& caption, const QString& text) override {
-        shown << caption + ": " + text;
-        return answer;
-    }
-    void openUrl(const QString& url) override { opened << url; }
-    void chooseSubAccount(const SmallAccountList& list) override {
-        choices << list;
-        if (onChoose)
-            onChoose(list);
-    }
-    void showRealName() override { ++realNameDialogs; }
-};
-
-class FixedEnvironment : public account::IAccountEnvironmentSource {
-public:
-    account::AccountEnvironment environment;
-    account::AccountEnvironment accountEnvironment() const override { return environment; }
-};
-
-class SignInTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(server.listen());
-        QObject::connect(&server, &devserver::AccountService::requestHandled, [this](const QString& l) { log << l; });
-        env.environment.record.sPlatform = QStringLiteral("oru");
-        env.environment.osName = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
-        env.environment.deviceId = QStringLiteral("38e1f8d342e4ece2d5f94a4fc76d5c7b");
-        useBaseUrl(server.baseUrl());
-    }
-
-    void useBaseUrl(const QString& baseUrl, account::AccountExchangeLimits limits = {5000, 1 << 20}) {
-        service = std::make_unique<AccountService>(account::AccountServiceSettings{baseUrl, kKey, limits});
-        service->attach(prompts, env);
-    }
-
-    void script(const QString& endpoint, const QByteArray& reply) {
-        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("account")));
-        QFile file(folder.filePath(QStringLiteral("account/%1.json").arg(endpoint)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(reply);
-    }
-
-    // Every request the service saw passed the catalogue and the sign.
-    void expectAllSignedRight() {
-        for (const QString& line : log) {
-            EXPECT_TRUE(line.contains(QStringLiteral("\"signature\":\"ok\""))) << line.toStdString();
-            EXPECT_TRUE(line.contains(QStringLiteral("\"problem\":\"\""))) << line.toStdString();
-        }
-    }
-
-    QTemporaryDir folder;
-    devserver::AccountService server{folder.path(), kKey};
-    QStringList log;
-    RecordingPrompts prompts;
-    FixedEnvironment env;
-    std::unique_ptr<AccountService> service;
-    AccountSession session = AccountSession::initial(QStringLiteral("https://sdk.example"));
-};
+class SignInTest : public account::testing::AccountDevserverTest {};
+using account::testing::kKey;
+using account::testing::RecordingPrompts;
 
 TEST_F(SignInTest, PasswordLoginOffersTheSubAccountsAndSignsOutAfterTheChoice) {
     QString userIdDuringChoice;

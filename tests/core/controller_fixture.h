@@ -53,8 +53,7 @@ protected:
         core::Subsystems subsystems = launcherSubsystems(*state, std::move(gate));
         if (adjust)
             adjust(subsystems);
-        core::TuClientApp::Environment environment{&platform, [this] { ++quitRequests; },
-                                                   config::SiteSettings::defaults(), &machine};
+        core::TuClientApp::Environment environment{&platform, [this] { ++quitRequests; }, siteSettings, &machine};
         return std::make_unique<core::TuClientApp>(std::move(environment), std::move(state), std::move(subsystems));
     }
 
@@ -63,6 +62,7 @@ protected:
     QTemporaryDir dir;
     platform::FakePlatform platform;
     platform::FakeMachineFacts machine;
+    config::SiteSettings siteSettings = config::SiteSettings::defaults();
     QString launcher;
     int quitRequests = 0;
 };

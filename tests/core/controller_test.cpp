@@ -35,6 +35,7 @@
 #include "ui/controls/tu_resolution_combobox.h"
 #include "ui/controls/tu_start_btton.h"
 #include "ui/controls/tu_tree_view.h"
+#include "ui/controls/tu_wei_xin_btton.h"
 #include "ui/dialogs/frm_setting.h"
 #include "ui/skin/form_stream.h"
 #include "ui/skin/form_text.h"
@@ -169,7 +170,8 @@ TEST_F(ControllerTest, LoginButtonsAreEnabledByExactClassAndScanLoginStaysOff) {
     auto* reg = new oru::ui::TuRegisterButton(&main);
     auto* getBack = new oru::ui::TuGetBackPassButton(&main);
     auto* qq = new oru::ui::TuQQBtton(&main);
-    for (QWidget* button : std::initializer_list<QWidget*>{start, reg, getBack, qq})
+    auto* weiXin = new oru::ui::TuWeiXinBtton(&main);
+    for (QWidget* button : std::initializer_list<QWidget*>{start, reg, getBack, qq, weiXin})
         button->setEnabled(false);
     app->setMainWindow(&main);
     app->EnableLoginButtons(true);
@@ -177,8 +179,34 @@ TEST_F(ControllerTest, LoginButtonsAreEnabledByExactClassAndScanLoginStaysOff) {
     EXPECT_TRUE(reg->isEnabled());
     EXPECT_TRUE(getBack->isEnabled());
     EXPECT_FALSE(qq->isEnabled());
+    EXPECT_FALSE(weiXin->isEnabled());
     app->EnableLoginButtons(false);
     EXPECT_FALSE(start->isEnabled());
+}
+
+TEST_F(ControllerTest, ScanLoginButtonsFollowTheLoginButtonsWhileTheirSwitchIsOn) {
+    const struct {
+        const char* qqLogin;
+        const char* weChatLogin;
+    } cases[] = {{"1", "0"}, {"0", "1"}, {"1", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.qqLogin) + c.weChatLogin);
+        siteSettings.accountQQLogin = QString::fromLatin1(c.qqLogin);
+        siteSettings.accountWeChatLogin = QString::fromLatin1(c.weChatLogin);
+        auto app = makeController();
+        QWidget main;
+        auto* qq = new oru::ui::TuQQBtton(&main);
+        auto* weiXin = new oru::ui::TuWeiXinBtton(&main);
+        qq->setEnabled(false);
+        weiXin->setEnabled(false);
+        app->setMainWindow(&main);
+        app->EnableLoginButtons(true);
+        EXPECT_EQ(qq->isEnabled(), siteSettings.accountQQLogin == QLatin1String("1"));
+        EXPECT_EQ(weiXin->isEnabled(), siteSettings.accountWeChatLogin == QLatin1String("1"));
+        app->EnableLoginButtons(false);
+        EXPECT_FALSE(qq->isEnabled());
+        EXPECT_FALSE(weiXin->isEnabled());
+    }
 }
 
 TEST_F(ControllerTest, PhoneCountdownWithAnInjectedClock) {

@@ -16,6 +16,7 @@
 #include "account_service.h"
 #include "controller_fixture.h"
 #include "identity/os_name.h"
+#include "support/http_get.h"
 #include "ui/controls/t_login_exchange.h"
 #include "ui/controls/tu_edit.h"
 #include "ui/controls/tu_phone_btn.h"
@@ -114,6 +115,18 @@ protected:
         app->setMainWindow(&main);
         app->bindEditID(editID);
         app->bindEditPW(editPW);
+    }
+
+    int requestsTo(const QString& endpoint) const {
+        return int(log.filter(QStringLiteral("\"endpoint\":\"%1\"").arg(endpoint)).size());
+    }
+
+    // The poll timer's ticks every 3 s on the fake tick count, from `from` (exclusive) up to `to`.
+    void tickUntil(uint32_t from, uint32_t to) {
+        for (uint32_t now = from + 3000; now <= to; now += 3000) {
+            platform.tick = now;
+            app->OnQueryTimer();
+        }
     }
 
     QStringList endpoints() const {
@@ -321,6 +334,68 @@ TEST_F(SignInControllerTest, RequestsCarryTheSelectedServerResolutionAndMachineI
     EXPECT_EQ(environment.osName, QStringLiteral("Fake Linux 1"));
     EXPECT_EQ(environment.record.sAppName, QStringLiteral("Oru"));
     EXPECT_FALSE(environment.deviceId.isEmpty());
+}
+
+TEST_F(SignInControllerTest, ScanLoginPollsForOneMinuteAndAClickOnTheOtherButtonRestartsIt) {
+    makeSigningController();
+    platform.tick = 5000;
+    app->LoginQueryQQandWXUrl(oru::ScanLoginKind::QQ);
+    ASSERT_TRUE(app->queryTimer().isActive());
+    const QString qqKey = app->state().session.query_key;
+    EXPECT_EQ(platform.openedWithDefaultHandler, QStringList{server.baseUrl() + QStringLiteral("/scan/") + qqKey});
+
+    tickUntil(5000, 35000);
+    EXPECT_EQ(requestsTo(QStringLiteral("get_third_login_result")), 10);
+    app->LoginQueryQQandWXUrl(oru::ScanLoginKind::WeChat);
+    EXPECT_NE(app->state().session.query_key, qqKey);
+    EXPECT_TRUE(app->state().session.query_key.startsWith(QStringLiteral("weixin-")));
+    tickUntil(35000, 35000 + 60000);
+    EXPECT_EQ(requestsTo(QStringLiteral("get_third_login_result")), 10 + 19) << "no poll on the tick after 60 s";
+    EXPECT_FALSE(app->queryTimer().isActive());
+    EXPECT_TRUE(game->startedWith.isEmpty());
+    EXPECT_FALSE(app->state().session.signedIn());
+}
+
+TEST_F(SignInControllerTest, OpeningTheScanPageSignsInAndStartsTheGameThroughTheLaunchSeam) {
+    makeSigningController();
+    platform.tick = 1000;
+    app->LoginQueryQQandWXUrl(oru::ScanLoginKind::WeChat);
+    tickUntil(1000, 4000);
+    EXPECT_TRUE(game->startedWith.isEmpty());
+    EXPECT_TRUE(app->queryTimer().isActive());
+
+    EXPECT_FALSE(oru::testing::httpGet(platform.openedWithDefaultHandler.value(0)).isEmpty());
+    tickUntil(4000, 7000);
+    EXPECT_EQ(game->startedWith, QStringList{QStringLiteral("30000/30001")});
+    EXPECT_FALSE(app->queryTimer().isActive()) << "a signed-in player is not polled for again";
+    EXPECT_EQ(endpoints(), QStringList({"get_third_login_url ok", "get_third_login_result ok", "scan_page none",
+                                        "get_third_login_result ok"}));
+}
+
+TEST_F(SignInControllerTest, ThePollPausesWhileItsRealNameMessageIsUp) {
+    makeSigningController();
+    ASSERT_TRUE(QDir(site.path()).mkpath(QStringLiteral("account")));
+    oru::testing::writeAll(site.filePath(QStringLiteral("account/get_third_login_result.json")),
+                           R"({"msg":"登录成功","data":{"user_id":"8","token":"t","is_real":0}})");
+    platform.tick = 1000;
+    app->LoginQueryQQandWXUrl(oru::ScanLoginKind::QQ);
+
+    bool timerActiveWhileUp = true;
+    int requestsWhileUp = 0;
+    onNextModal([&](QWidget* modal) {
+        timerActiveWhileUp = app->queryTimer().isActive();
+        platform.tick = 7000;
+        app->OnQueryTimer();  // a tick that would have fired meanwhile
+        requestsWhileUp = requestsTo(QStringLiteral("get_third_login_result"));
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    platform.tick = 4000;
+    app->OnQueryTimer();
+    EXPECT_FALSE(timerActiveWhileUp);
+    EXPECT_EQ(requestsWhileUp, 1);
+    EXPECT_TRUE(app->queryTimer().isActive()) << "polling goes on until its minute is over";
+    EXPECT_FALSE(app->state().session.signedIn()) << "closing the real-name form signs out";
+    EXPECT_TRUE(game->startedWith.isEmpty());
 }
 
 }  // namespace

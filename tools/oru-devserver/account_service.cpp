@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "account_check.h"
@@ -20,6 +21,9 @@ constexpr qsizetype kMaxHead = 16 * 1024;
 constexpr qsizetype kMaxBody = 1024 * 1024;
 constexpr int kIdleMs = 10000;
 constexpr char kPhoneCode[] = "123456";
+constexpr qsizetype kMaxScanKey = 64;
+constexpr qsizetype kMaxScanPages = 1000;
+constexpr char kScanPrefix[] = "/scan/";
 
 QByteArray reply(const QString& msg, const QJsonValue& data) {
     QJsonObject root{{QStringLiteral("code"), msg.contains(QStringLiteral("成功")) ? 0 : 1},
@@ -76,10 +80,9 @@ QByteArray BuiltInAccountAnswer(const AccountCheck& check) {
                                  {QStringLiteral("code_type"), check.ext.value(QStringLiteral("code_type"))}});
     if (endpoint == QLatin1String("add_small")) {
         const QString user = check.value(QStringLiteral("username"));
-        return reply(QStringLiteral("添加成功"), QJsonArray{subAccount(user, 1), subAccount(user, 2), subAccount(user, 3)});
+        return reply(QStringLiteral("添加成功"),
+                     QJsonArray{subAccount(user, 1), subAccount(user, 2), subAccount(user, 3)});
     }
-    if (endpoint == QLatin1String("get_third_login_result"))
-        return reply(QStringLiteral("等待扫码"), QJsonValue::Null);
     return reply(QStringLiteral("操作成功"), QJsonObject{});
 }
 
@@ -96,12 +99,66 @@ QString AccountService::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
 }
 
-QByteArray AccountService::answer(const AccountCheck& check) const {
+QByteArray AccountService::answer(const AccountCheck& check) {
     // Read at each request, so a test can change the script between two requests.
     QFile script(QDir(m_folder).filePath(QStringLiteral("account/%1.json").arg(check.endpoint)));
     if (script.open(QIODevice::ReadOnly))
-        return script.read(kMaxBody);
+        return script.read(kMaxBody).replace("{{base}}", baseUrl().toUtf8());
+    if (check.endpoint == QLatin1String("get_third_login_url"))
+        return scanLoginUrl(check);
+    if (check.endpoint == QLatin1String("get_third_login_result"))
+        return scanLoginResult(check);
     return BuiltInAccountAnswer(check);
+}
+
+QByteArray AccountService::scanLoginUrl(const AccountCheck& check) {
+    const QString kind = check.value(QStringLiteral("third_login_type"));
+    if (kind != QLatin1String("qq") && kind != QLatin1String("weixin"))
+        return reply(QStringLiteral("不支持的登录方式"), QJsonValue::Null);
+    const QString key = QStringLiteral("%1-%2").arg(kind).arg(++m_scanLogins);
+    if (m_scanPages.size() < kMaxScanPages)
+        m_scanPages.insert(key, 0);
+    return reply(QStringLiteral("获取成功"),
+                 QJsonObject{{QStringLiteral("query_key"), key},
+                             {QStringLiteral("third_login_url"), baseUrl() + QLatin1String(kScanPrefix) + key}});
+}
+
+QByteArray AccountService::scanLoginResult(const AccountCheck& check) const {
+    const QString key = check.value(QStringLiteral("query_key"));
+    if (key.isEmpty() || m_scanPages.value(key) < m_scanPageOpens)
+        return reply(QStringLiteral("等待扫码"), QJsonValue::Null);
+    const QString player = QStringLiteral("scan_") + key.section(u'-', 0, 0);
+    const QJsonObject ext{{QStringLiteral("uid"), QStringLiteral("u-") + player},
+                          {QStringLiteral("username"), player},
+                          {QStringLiteral("extra_param"), QString()},
+                          {QStringLiteral("user_birthday"), QStringLiteral("2000-01-01")},
+                          {QStringLiteral("user_certification"), QStringLiteral("1")},
+                          {QStringLiteral("small_id"), QStringLiteral("30001")}};
+    return reply(QStringLiteral("登录成功"), QJsonObject{{QStringLiteral("user_id"), QStringLiteral("30000")},
+                                                         {QStringLiteral("original_user_id"), QStringLiteral("30000")},
+                                                         {QStringLiteral("token"), QStringLiteral("scan-token-") + key},
+                                                         {QStringLiteral("is_real"), 1},
+                                                         {QStringLiteral("ext"), ext}});
+}
+
+QByteArray AccountService::scanPage(const QString& target, int* status) {
+    const QString key = target.mid(qsizetype(sizeof(kScanPrefix)) - 1).section(u'?', 0, 0);
+    const bool wellFormed =
+        !key.isEmpty() && key.size() <= kMaxScanKey && std::all_of(key.begin(), key.end(), [](QChar c) {
+            return (c.isLetterOrNumber() && c.unicode() < 0x80) || c == u'-' || c == u'_';
+        });
+    if (!wellFormed || (!m_scanPages.contains(key) && m_scanPages.size() >= kMaxScanPages)) {
+        *status = 404;
+        return "<!DOCTYPE html><title>oru-devserver</title><p>no such scan login</p>\n";
+    }
+    const int opened = ++m_scanPages[key];
+    *status = 200;
+    return QStringLiteral(
+               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>oru-devserver scan login</title>"
+               "</head><body><p>扫码登录 %1: 已扫码 (%2)</p></body></html>\n")
+        .arg(key)
+        .arg(opened)
+        .toUtf8();
 }
 
 void AccountService::onNewConnection() {
@@ -149,8 +206,15 @@ void AccountService::handle(QTcpSocket* socket, const QByteArray& head, const QB
     const QString target = QString::fromLatin1(requestLine.value(1));
     int status = 200;
     QByteArray answerBody;
+    QByteArray contentType = "application/json; charset=utf-8";
     AccountCheck check;
-    if (requestLine.size() != 3 || requestLine[0] != "POST") {
+    const bool page =
+        requestLine.size() == 3 && requestLine[0] == "GET" && target.startsWith(QLatin1String(kScanPrefix));
+    if (page) {
+        answerBody = scanPage(target, &status);
+        contentType = "text/html; charset=utf-8";
+        check.endpoint = QStringLiteral("scan_page");
+    } else if (requestLine.size() != 3 || requestLine[0] != "POST") {
         status = requestLine.size() == 3 ? 405 : 400;
         answerBody = reply(QStringLiteral("只接受 POST"), QJsonValue::Null);
         check.endpoint = QStringLiteral("unknown");
@@ -158,10 +222,13 @@ void AccountService::handle(QTcpSocket* socket, const QByteArray& head, const QB
         check = CheckAccountRequest(target, body, m_signKey);
         answerBody = check.problem.isEmpty() ? answer(check) : reply(check.problem, QJsonValue::Null);
     }
+    const QString signature = page           ? QStringLiteral("none")
+                              : check.signOk ? QStringLiteral("ok")
+                                             : QStringLiteral("bad");
     const QJsonObject line{{QStringLiteral("service"), QStringLiteral("account")},
                            {QStringLiteral("endpoint"), check.endpoint},
                            {QStringLiteral("target"), target},
-                           {QStringLiteral("signature"), check.signOk ? QStringLiteral("ok") : QStringLiteral("bad")},
+                           {QStringLiteral("signature"), signature},
                            {QStringLiteral("status"), status},
                            {QStringLiteral("fault"), QStringLiteral("none")},
                            {QStringLiteral("problem"), check.problem},
@@ -170,8 +237,9 @@ void AccountService::handle(QTcpSocket* socket, const QByteArray& head, const QB
                         QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
 
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error") + "\r\n";
-    response += "Content-Type: application/json; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                QByteArray::number(answerBody.size()) + "\r\n\r\n" + answerBody;
+    response += "Content-Type: " + contentType +
+                "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(answerBody.size()) + "\r\n\r\n" +
+                answerBody;
     socket->write(response);
     socket->disconnectFromHost();
 }

@@ -2,6 +2,7 @@
 // against the catalogue and the sign key, answered from DIR/account/NAME.json or by built-in rules.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -23,8 +24,14 @@ public:
     QString baseUrl() const;
     QString lastError() const { return m_server.errorString(); }
 
-    // The reply to a request that passed its checks: the script file's bytes when there is one, else built in.
-    QByteArray answer(const AccountCheck& check) const;
+    // The reply to a request that passed its checks: the script file's bytes ("{{base}}" replaced by baseUrl())
+    // when there is one, else built in. Scan-login pages and results are answered here, since they keep state.
+    QByteArray answer(const AccountCheck& check);
+
+    // How often a scan-login page must be opened before its poll reports the player signed in (default 1).
+    void setScanPageOpens(int opens) { m_scanPageOpens = opens; }
+    // How often the page of `queryKey` was opened.
+    int scanPageOpened(const QString& queryKey) const { return m_scanPages.value(queryKey); }
 
 signals:
     // One line per request: request {"service":"account","endpoint":…,"signature":"ok|bad",…}
@@ -33,14 +40,21 @@ signals:
 private:
     void onNewConnection();
     void handle(QTcpSocket* socket, const QByteArray& head, const QByteArray& body);
+    // GET /scan/KEY: the page the player "scans"; each opening counts for KEY.
+    QByteArray scanPage(const QString& target, int* status);
+    QByteArray scanLoginUrl(const AccountCheck& check);
+    QByteArray scanLoginResult(const AccountCheck& check) const;
 
     QString m_folder;
     QString m_signKey;
     QTcpServer m_server;
+    QHash<QString, int> m_scanPages;  // query key -> page openings
+    int m_scanPageOpens = 1;
+    int m_scanLogins = 0;
 };
 
-// The built-in replies: an account whose password is its own name signs in, verified, with two sub-accounts; a
-// phone signs in with the code 123456.
+// The built-in replies of the stateless requests: an account whose password is its own name signs in, verified,
+// with two sub-accounts; a phone signs in with the code 123456.
 QByteArray BuiltInAccountAnswer(const AccountCheck& check);
 
 }  // namespace oru::devserver

@@ -59,7 +59,12 @@ Account service (its own port, printed as "account URL"): POST /v1/login, /v1/se
 Each request is checked against the launcher's request catalogue and the [account] sign_key: a wrong sign, a
 missing, extra or unsorted entry is refused with a msg naming it. Replies come from DIR/account/NAME.json (NAME:
 the path's last segment; the file's bytes are the reply body) or are built in: an account whose password is its
-own name signs in, verified, with two sub-accounts; in phone mode the code 123456 signs in.
+own name signs in, verified, with two sub-accounts; in phone mode the code 123456 signs in. A script may write
+{{base}} for the account URL. Scan login: get_third_login_url answers a query_key and a third_login_url of the
+form http://127.0.0.1:PORT/scan/KEY; opening that page (GET, a tiny HTML page) marks KEY as scanned, and from
+then on get_third_login_result answers success (is_real 1, user_id, token and an ext with uid, username,
+small_id); until then it answers msg "等待扫码" without data. DIR/account/get_third_login_result.json replaces
+that answer (e.g. is_real 0, or a refusal).
 
 Output (stdout, one line each, flushed):
   directory http://127.0.0.1:PORT
