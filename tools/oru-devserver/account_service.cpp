@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "account_check.h"
+#include "idle_limit.h"
 
 namespace oru::devserver {
 
@@ -163,17 +164,15 @@ QByteArray AccountService::scanPage(const QString& target, int* status) {
 
 void AccountService::onNewConnection() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        auto* idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
-        idle->start(kIdleMs);
+        LimitConnectionLifetime(socket, kIdleMs);
         auto received = std::make_shared<QByteArray>();
         auto done = std::make_shared<bool>(false);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, received, done] {
-            received->append(socket->readAll());
-            if (*done)
+            if (*done) {
+                socket->readAll();  // the answer is on its way; nothing more is kept
                 return;
+            }
+            received->append(socket->readAll());
             const qsizetype end = received->indexOf("\r\n\r\n");
             if (end < 0 ? received->size() > kMaxHead : end > kMaxHead) {
                 *done = true;

@@ -19,6 +19,7 @@
 #include "directory/directory_signing.h"
 #include "directory/mod_list_substitution.h"
 #include "file_route.h"
+#include "idle_limit.h"
 
 namespace oru::devserver {
 
@@ -176,11 +177,7 @@ bool DirectoryService::timeAcceptable(const QString& timeText) const {
 
 void DirectoryService::onNewConnection() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        auto* idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
-        idle->start(kIdleMs);
+        LimitConnectionLifetime(socket, kIdleMs);
         auto head = std::make_shared<QByteArray>();
         auto done = std::make_shared<bool>(false);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, head, done] {
