@@ -1,4 +1,4 @@
-// What the sign-in flows show the player: message boxes, the sub-account choice, the real-name dialog and the game
+// What the account flows show the player: message boxes, the sub-account choice, the real-name dialog and the game
 // start. The window side implements it; tests record it.
 #pragma once
 
@@ -14,6 +14,8 @@ public:
 
     // A message box with the error icon and an OK button.
     virtual void showError(const QString& caption, const QString& text) = 0;
+    // A message box with the information icon and an OK button.
+    virtual void showInformation(const QString& caption, const QString& text) = 0;
     // A message box with the question icon and OK / Cancel; true on OK.
     virtual bool askOkCancel(const QString& caption, const QString& text) = 0;
     // Opens an address in the player's web browser.

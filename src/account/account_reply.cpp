@@ -66,6 +66,15 @@ QString compactText(const QJsonValue& value) {
     return scalarText(value);
 }
 
+// The error of an exchange that brought no usable reply; empty when it did.
+QString transportErrorOf(const AccountHttpOutcome& outcome) {
+    if (!outcome.transportError.isEmpty())
+        return outcome.transportError;
+    if (outcome.status < 200 || outcome.status > 299)
+        return QStringLiteral("HTTP %1").arg(outcome.status);
+    return QString();
+}
+
 AccountReply failure(AccountReplyKind kind, const QString& message, bool shows) {
     AccountReply reply;
     reply.kind = kind;
@@ -92,9 +101,7 @@ QString AccountReplyText(const QJsonObject& object, const QString& name) {
 
 AccountReply ClassifyAccountReply(const AccountHttpOutcome& outcome, const QString& aError, bool credentialPairSet) {
     using K = AccountReplyKind;
-    QString transportError = outcome.transportError;
-    if (transportError.isEmpty() && (outcome.status < 200 || outcome.status > 299))
-        transportError = QStringLiteral("HTTP %1").arg(outcome.status);
+    const QString transportError = transportErrorOf(outcome);
     if (!transportError.isEmpty())
         return failure(K::TransportFailure, QStringLiteral("%1, 原因:%2").arg(aError, transportError), true);
     if (outcome.body.isEmpty())
@@ -138,6 +145,31 @@ AccountReply ClassifyAccountReply(const AccountHttpOutcome& outcome, const QStri
         reply.showsMessage = true;
         reply.message = msg;
     }
+    return reply;
+}
+
+OwnReply ReadOwnReply(const AccountHttpOutcome& outcome) {
+    OwnReply reply;
+    reply.error = transportErrorOf(outcome);
+    if (!reply.error.isEmpty()) {
+        reply.kind = OwnReplyKind::TransportFailure;
+        return reply;
+    }
+    if (outcome.body.isEmpty())
+        return reply;
+    const std::optional<QJsonObject> object = ParseAccountReply(outcome.body, outcome.contentType);
+    if (!object) {
+        reply.kind = OwnReplyKind::NotJson;
+        return reply;
+    }
+    reply.reply = *object;
+    reply.msg = AccountReplyText(*object, QStringLiteral("msg"));
+    if (reply.msg.contains(QStringLiteral("存在")))
+        reply.kind = OwnReplyKind::AlreadyExists;
+    else if (reply.msg.contains(QStringLiteral("成功")))
+        reply.kind = OwnReplyKind::Success;
+    else
+        reply.kind = OwnReplyKind::Other;
     return reply;
 }
 

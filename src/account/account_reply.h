@@ -62,6 +62,25 @@ QString AccountReplyText(const QJsonObject& object, const QString& name);
 // whether the session holds a login credential or its account.
 AccountReply ClassifyAccountReply(const AccountHttpOutcome& outcome, const QString& aError, bool credentialPairSet);
 
+// How the two requests that read their own replies (registration by name, adding a sub-account) see one exchange.
+enum class OwnReplyKind {
+    EmptyReply,        // nothing to read; no message
+    NotJson,           // "连接服务器失败."
+    AlreadyExists,     // msg contains "存在" (tested first)
+    Success,           // msg contains "成功"
+    Other,             // any other msg
+    TransportFailure,  // transport error or HTTP error status; `error` says which
+};
+
+struct OwnReply {
+    OwnReplyKind kind = OwnReplyKind::EmptyReply;
+    QString msg;
+    QString error;      // TransportFailure: the error's message
+    QJsonObject reply;  // the whole reply object when it parsed
+};
+
+OwnReply ReadOwnReply(const AccountHttpOutcome& outcome);
+
 // The one change the sender makes to the session: clearing the credential pair.
 void ApplyAccountReply(const AccountReply& reply, AccountSession* session);
 

@@ -1,4 +1,4 @@
-// The sign-in flows of the account service.
+// The account service's flows.
 #include "account/account_service.h"
 
 #include <QJsonArray>
@@ -56,6 +56,18 @@ void AccountService::attach(IAccountPrompts& prompts, const IAccountEnvironmentS
 void AccountService::showError(const QString& caption, const QString& text) {
     if (m_prompts)
         m_prompts->showError(caption, text);
+}
+
+void AccountService::showInformation(const QString& caption, const QString& text) {
+    if (m_prompts)
+        m_prompts->showInformation(caption, text);
+}
+
+std::optional<OwnReply> AccountService::postOwn(const AccountPost& request) {
+    const std::optional<AccountHttpOutcome> outcome = m_exchange.post(request.url, request.body);
+    if (!outcome)
+        return std::nullopt;
+    return ReadOwnReply(*outcome);
 }
 
 AccountPost AccountService::prepare(AccountRequest kind,
@@ -209,35 +221,29 @@ bool AccountService::SecLoginParam(AccountSession& session, const QString& secAc
 }
 
 bool AccountService::SendAddSmallAccount(AccountSession& session, SmallAccountList* list, const QString& nickName) {
-    const AccountPost request = prepare(AccountRequest::SendAddSmallAccount, {nickName}, session);
-    const std::optional<AccountHttpOutcome> outcome = m_exchange.post(request.url, request.body);
-    if (!outcome)
+    const std::optional<OwnReply> reply = postOwn(prepare(AccountRequest::SendAddSmallAccount, {nickName}, session));
+    if (!reply)
         return false;
-    QString failure = outcome->transportError;
-    if (failure.isEmpty() && (outcome->status < 200 || outcome->status > 299))
-        failure = QStringLiteral("HTTP status %1").arg(outcome->status);
-    if (!failure.isEmpty()) {
-        showError(kCaption, QStringLiteral("%1, 原因:%2").arg(QStringLiteral("添加失败"), failure));
-        return false;
+    switch (reply->kind) {
+        case OwnReplyKind::EmptyReply:
+            return false;
+        case OwnReplyKind::TransportFailure:
+            showError(kCaption, QStringLiteral("%1, 原因:%2").arg(QStringLiteral("添加失败"), reply->error));
+            return false;
+        case OwnReplyKind::NotJson:
+            showError(kCaption, QString::fromUtf8(kConnectFailedText));
+            return false;
+        case OwnReplyKind::AlreadyExists:
+            showError(kCaption, QStringLiteral("添加失败，") + reply->msg);
+            return false;
+        case OwnReplyKind::Success:
+            if (const QJsonValue data = reply->reply.value(QStringLiteral("data")); data.isArray())
+                *list = SmallAccountsFromAddReply(data.toArray());
+            return true;
+        case OwnReplyKind::Other:
+            break;
     }
-    if (outcome->body.isEmpty())
-        return false;
-    const std::optional<QJsonObject> reply = ParseAccountReply(outcome->body, outcome->contentType);
-    if (!reply) {
-        showError(kCaption, QString::fromUtf8(kConnectFailedText));
-        return false;
-    }
-    const QString msg = text(*reply, "msg");
-    if (msg.contains(QStringLiteral("存在"))) {
-        showError(kCaption, QStringLiteral("添加失败，") + msg);
-        return false;
-    }
-    if (msg.contains(QStringLiteral("成功"))) {
-        if (const QJsonValue data = reply->value(QStringLiteral("data")); data.isArray())
-            *list = SmallAccountsFromAddReply(data.toArray());
-        return true;
-    }
-    showError(QStringLiteral("提示1"), msg);
+    showError(QStringLiteral("提示1"), reply->msg);
     return false;
 }
 
@@ -293,6 +299,7 @@ IAccountService::ScanPoll AccountService::scanPoll(AccountSession& session) {
             m_prompts->showRealName();
         // Closing the real-name form signs the player out; the poll runs on until its minute is over.
         session.user_id.clear();
+        session.small_id.clear();
         return ScanPoll::Pending;
     }
     if (extValue.isObject()) {
@@ -304,6 +311,101 @@ IAccountService::ScanPoll AccountService::scanPoll(AccountSession& session) {
     }
     // Signed in: a further poll would only sign in (and start) again.
     return ScanPoll::Ended;
+}
+
+// ---- maintenance
+
+bool AccountService::registerAccount(AccountSession& session, const NewAccountFields& fields) {
+    const QStringList arguments{fields.edID, fields.edPwd, fields.edName, fields.EditNo, fields.edQ1, fields.edA1};
+    const std::optional<OwnReply> reply = postOwn(prepare(AccountRequest::NewAccount, arguments, session));
+    if (!reply)
+        return false;
+    switch (reply->kind) {
+        case OwnReplyKind::EmptyReply:
+            return false;
+        case OwnReplyKind::TransportFailure:
+            showError(kCaption, QStringLiteral("%1, 原因:%2").arg(QStringLiteral("注册失败"), reply->error));
+            return false;
+        case OwnReplyKind::NotJson:
+            showError(kCaption, QString::fromUtf8(kConnectFailedText));
+            return false;
+        case OwnReplyKind::AlreadyExists:
+            showError(kCaption, QStringLiteral("注册失败，") + reply->msg);
+            return false;
+        case OwnReplyKind::Other:
+            showError(kCaption, reply->msg);
+            return false;
+        case OwnReplyKind::Success:
+            break;
+    }
+    const QJsonValue dataValue = reply->reply.value(QStringLiteral("data"));
+    if (!present(dataValue)) {
+        showError(kCaption, QString::fromUtf8(kMissingDataText));
+        return false;
+    }
+    const QJsonObject data = dataValue.toObject();
+    session.user_name = fields.edID;
+    session.user_id = text(data, "user_id");
+    session.token = text(data, "token");
+    if (const QJsonValue ext = data.value(QStringLiteral("ext")); present(ext)) {
+        session.uid = text(ext.toObject(), "uid");
+        if (const QString name = text(ext.toObject(), "username"); !name.isEmpty())
+            session.user_name = name;
+    }
+    showInformation(kCaption, QStringLiteral("注册成功。"));
+    // Registered, not signed in: the player still logs in.
+    session.user_id.clear();
+    return true;
+}
+
+bool AccountService::PhoneRegAccountParam(AccountSession& session,
+                                          const QString& sId,
+                                          const QString& sCode,
+                                          const QString& sUserName,
+                                          const QString& sPasswd2,
+                                          const QString& truename,
+                                          const QString& id_card) {
+    const QStringList arguments{sId, sCode, sUserName, sPasswd2, truename, id_card};
+    QString data;
+    if (!post(session, prepare(AccountRequest::PhoneRegAccountParam, arguments, session), &data))
+        return false;
+    const QJsonValue ext = QJsonDocument::fromJson(data.toUtf8()).object().value(QStringLiteral("ext"));
+    if (!present(ext))
+        return false;
+    const QJsonObject extObject = ext.toObject();
+    session.uid = text(extObject, "uid");
+    if (const QString name = text(extObject, "username"); !name.isEmpty())
+        session.user_name = name;
+    session.small_id = text(extObject, "small_id");
+    showInformation(QStringLiteral("账号注册"), QStringLiteral("注册成功。"));
+    return true;
+}
+
+bool AccountService::ChangePasswdParam(AccountSession& session,
+                                       const QString& sAccount,
+                                       const QString& sPasswd1,
+                                       const QString& sPasswd2,
+                                       const QString& sCode) {
+    QString data;
+    const QStringList arguments{sAccount, sPasswd1, sPasswd2, sCode};
+    return post(session, prepare(AccountRequest::ChangePasswdParam, arguments, session), &data);
+}
+
+bool AccountService::RealNameParam(AccountSession& session, const QString& CardName, const QString& CardId) {
+    QString data;
+    return post(session, prepare(AccountRequest::RealNameParam, {CardName, CardId}, session), &data);
+}
+
+void AccountService::SendGetBackPassWord(AccountSession&,
+                                         const QString&,
+                                         const QString&,
+                                         const QString&,
+                                         const QString&,
+                                         const QString&,
+                                         const QString&,
+                                         const QString&) {
+    // The account service offers no recovery request; the form's values go nowhere.
+    qCDebug(lcAccount) << "password recovery has no request behind it; nothing sent";
 }
 
 }  // namespace oru::account

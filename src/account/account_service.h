@@ -1,6 +1,6 @@
-// The sign-in flows of the account service: SendPost and its message boxes, the login and its reply (sub-account
-// choice, real-name check), the sub-account login, verification codes, adding a sub-account and the QQ / WeChat
-// scan login.
+// The account service's flows: SendPost and its message boxes, the login and its reply (sub-account choice,
+// real-name check), the sub-account login, verification codes, adding a sub-account, the QQ / WeChat scan login,
+// and the maintenance requests (registration by name or phone, password change, real-name binding).
 #pragma once
 
 #include <QJsonObject>
@@ -40,6 +40,29 @@ public:
     // Pending until the player is signed in; a call while an earlier poll's reply is still handled does nothing.
     ScanPoll LoginQueryQQandWXQuery(AccountSession& session) override;
 
+    bool registerAccount(AccountSession& session, const NewAccountFields& fields) override;
+    bool PhoneRegAccountParam(AccountSession& session,
+                              const QString& sId,
+                              const QString& sCode,
+                              const QString& sUserName,
+                              const QString& sPasswd2,
+                              const QString& truename,
+                              const QString& id_card) override;
+    bool ChangePasswdParam(AccountSession& session,
+                           const QString& sAccount,
+                           const QString& sPasswd1,
+                           const QString& sPasswd2,
+                           const QString& sCode) override;
+    bool RealNameParam(AccountSession& session, const QString& CardName, const QString& CardId) override;
+    void SendGetBackPassWord(AccountSession& session,
+                             const QString& ID,
+                             const QString& NewPass,
+                             const QString& birthday,
+                             const QString& A2,
+                             const QString& Q2,
+                             const QString& A1,
+                             const QString& Q1) override;
+
     // Posts the signed entries and classifies the reply, showing its message boxes; true with the "data" text in
     // *ResultStr when the service reported success. False at once while another account request runs.
     bool SendPost(AccountSession& session,
@@ -58,6 +81,10 @@ private:
     // The "data" text of a successful reply as an object; a message and nothing when it is not one.
     std::optional<QJsonObject> dataObject(const QString& data);
     void showError(const QString& caption, const QString& text);
+    void showInformation(const QString& caption, const QString& text);
+    // Requests 7 and 10 post through the same exchange as SendPost (time-out, bound, held-back input) but read
+    // their replies themselves; nothing while another request runs.
+    std::optional<OwnReply> postOwn(const AccountPost& request);
     ScanPoll scanPoll(AccountSession& session);
 
     AccountServiceSettings m_settings;

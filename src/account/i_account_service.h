@@ -1,11 +1,13 @@
-// What the controller needs of the account service: login mode, login, verification codes, sub-accounts and scan
-// login, each working on the controller's account session. The controller runs the countdown and poll timers.
+// What the controller and the account dialogs need of the account service: login mode, login, verification codes,
+// sub-accounts, scan login, registration, password change and real-name binding, each working on the controller's
+// account session. The controller runs the countdown and poll timers.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
 #include "account/account_session.h"
+#include "account/account_validation.h"
 #include "account/small_account.h"
 #include "common/message_type.h"
 #include "common/scan_login_kind.h"
@@ -42,6 +44,35 @@ public:
     // One poll of the scan-login result (the controller's 3-second timer).
     virtual ScanPoll LoginQueryQQandWXQuery(AccountSession& session) = 0;
 
+    // Registers an account by name and password (the register dialog's first page); true when the service took it,
+    // and the dialog closes. The player is not signed in afterwards.
+    virtual bool registerAccount(AccountSession& session, const NewAccountFields& fields) = 0;
+    // Registers by phone number and SMS code (sCode); true when the reply carried the new account.
+    virtual bool PhoneRegAccountParam(AccountSession& session,
+                                      const QString& sId,
+                                      const QString& sCode,
+                                      const QString& sUserName,
+                                      const QString& sPasswd2,
+                                      const QString& truename,
+                                      const QString& id_card) = 0;
+    // Changes the password: sCode is the old one, sPasswd1 and sPasswd2 the new one twice.
+    virtual bool ChangePasswdParam(AccountSession& session,
+                                   const QString& sAccount,
+                                   const QString& sPasswd1,
+                                   const QString& sPasswd2,
+                                   const QString& sCode) = 0;
+    // Binds the real name and id card number to the signed-in account.
+    virtual bool RealNameParam(AccountSession& session, const QString& CardName, const QString& CardId) = 0;
+    // The recovery form's values; the account service has no request for them, so nothing is sent.
+    virtual void SendGetBackPassWord(AccountSession& session,
+                                     const QString& ID,
+                                     const QString& NewPass,
+                                     const QString& birthday,
+                                     const QString& A2,
+                                     const QString& Q2,
+                                     const QString& A1,
+                                     const QString& Q1) = 0;
+
 signals:
     // A status text in the style of its type.
     void status(oru::TMessageType type, const QString& text);
@@ -58,6 +89,28 @@ public:
     bool SendAddSmallAccount(AccountSession&, SmallAccountList*, const QString&) override { return false; }
     bool LoginQueryQQandWXUrl(AccountSession&, ScanLoginKind) override { return false; }
     ScanPoll LoginQueryQQandWXQuery(AccountSession&) override { return ScanPoll::Pending; }
+    bool registerAccount(AccountSession&, const NewAccountFields&) override { return false; }
+    bool PhoneRegAccountParam(AccountSession&,
+                              const QString&,
+                              const QString&,
+                              const QString&,
+                              const QString&,
+                              const QString&,
+                              const QString&) override {
+        return false;
+    }
+    bool ChangePasswdParam(AccountSession&, const QString&, const QString&, const QString&, const QString&) override {
+        return false;
+    }
+    bool RealNameParam(AccountSession&, const QString&, const QString&) override { return false; }
+    void SendGetBackPassWord(AccountSession&,
+                             const QString&,
+                             const QString&,
+                             const QString&,
+                             const QString&,
+                             const QString&,
+                             const QString&,
+                             const QString&) override {}
 };
 
 }  // namespace oru::account

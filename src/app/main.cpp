@@ -20,12 +20,15 @@
 #include "core/rar_library.h"
 #include "core/termination_signals.h"
 #include "core/tu_client_app.h"
+#include "core/window_account_dialogs.h"
 #include "platform/linux/file_machine_registry.h"
 #include "platform/linux/linux_machine_facts.h"
 #include "platform/linux/linux_platform.h"
 #include "ui/controls/control_registry.h"
 #include "ui/dialogs/frm_sel_path.h"
 #include "ui/dialogs/frm_setting.h"
+#include "ui/dialogs/t_frm_change_pwd.h"
+#include "ui/dialogs/t_frm_new_account.h"
 #include "ui/skin/skin_block.h"
 #include "ui/windows/first_frame_picture.h"
 #include "ui/windows/t_main_form.h"
@@ -65,7 +68,7 @@ oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state,
     s.launcher = std::make_unique<GameStart>(platform, site.codec(), site.env(), site.platform());
     s.account = std::make_unique<oru::account::AccountService>(
         oru::account::AccountServiceSettings{site.accountBaseUrl, site.accountSignKey, {}});
-    s.accountDialogs = std::make_unique<NoAccountDialogs>();
+    s.accountDialogs = std::make_unique<WindowAccountDialogs>();
     return s;
 }
 
@@ -150,6 +153,11 @@ int main(int argc, char** argv) {
 
     ui::TFrmSetting settingDialog(platform.displayModes(), &splash);
     controller.setSettingDialog(&settingDialog);
+    if (const auto* accountDialogs =
+            dynamic_cast<const core::WindowAccountDialogs*>(controller.subsystems().accountDialogs.get())) {
+        splash.addFrontWindow(accountDialogs->changePassword());
+        splash.addFrontWindow(accountDialogs->newAccount());
+    }
     splash.addFrontWindow(&settingDialog);
     ui::TFrmSelPath selPathDialog(controller.record().nGMChannel, &splash);
 

@@ -1,27 +1,35 @@
 // The account maintenance dialogs the controller opens over the main window.
 #pragma once
 
-#include "account/account_session.h"
-
 namespace oru::core {
+
+class TuClientApp;
 
 class IAccountDialogs {
 public:
     virtual ~IAccountDialogs() = default;
 
-    virtual void ShowNewAccount(account::AccountSession& session) = 0;
-    virtual void ShowChangePassWord(account::AccountSession& session) = 0;
-    virtual void ShowGetBackPassWord(account::AccountSession& session) = 0;
-    virtual void ShowPhoneRegAccount(account::AccountSession& session) = 0;
+    // Called once by the controller: the dialogs work through it and follow the login gate's account replies.
+    virtual void attach(TuClientApp& app) = 0;
+
+    // Modeless.
+    virtual void ShowNewAccount() = 0;
+    // Modal: returns when the dialog has closed.
+    virtual void ShowChangePassWord() = 0;
+    // Modal: returns when the dialog has closed.
+    virtual void ShowGetBackPassWord() = 0;
+    // Modeless.
+    virtual void ShowPhoneRegAccount() = 0;
 };
 
-// Until the dialogs are wired in: none opens.
+// No dialogs (tests that do not look at them): none opens.
 class NoAccountDialogs : public IAccountDialogs {
 public:
-    void ShowNewAccount(account::AccountSession&) override {}
-    void ShowChangePassWord(account::AccountSession&) override {}
-    void ShowGetBackPassWord(account::AccountSession&) override {}
-    void ShowPhoneRegAccount(account::AccountSession&) override {}
+    void attach(TuClientApp&) override {}
+    void ShowNewAccount() override {}
+    void ShowChangePassWord() override {}
+    void ShowGetBackPassWord() override {}
+    void ShowPhoneRegAccount() override {}
 };
 
 }  // namespace oru::core

@@ -68,6 +68,7 @@ TuClientApp::TuClientApp(Environment environment,
         m_equipmentNumber = identity::GetEquipmentNumber(*machine);
     }
     m_subsystems.account->attach(m_accountPrompts, *this);
+    m_subsystems.accountDialogs->attach(*this);
 }
 
 TuClientApp::~TuClientApp() {
@@ -380,15 +381,15 @@ void TuClientApp::CloseApp() {
 }
 
 void TuClientApp::ShowNewAccount() {
-    m_subsystems.accountDialogs->ShowNewAccount(m_state->session);
+    m_subsystems.accountDialogs->ShowNewAccount();
 }
 
 void TuClientApp::ShowChangePassWord() {
-    m_subsystems.accountDialogs->ShowChangePassWord(m_state->session);
+    m_subsystems.accountDialogs->ShowChangePassWord();
 }
 
 void TuClientApp::ShowGetBackPassWord() {
-    m_subsystems.accountDialogs->ShowGetBackPassWord(m_state->session);
+    m_subsystems.accountDialogs->ShowGetBackPassWord();
 }
 
 void TuClientApp::OpenURL(const QString& url) {
@@ -423,7 +424,7 @@ void TuClientApp::DropDownResolution() {
 }
 
 void TuClientApp::ShowPhoneRegAccount() {
-    m_subsystems.accountDialogs->ShowPhoneRegAccount(m_state->session);
+    m_subsystems.accountDialogs->ShowPhoneRegAccount();
 }
 
 void TuClientApp::SetLoginPasswd() {

@@ -1,15 +1,22 @@
-// The sign-in flows' message boxes and dialogs on the window side.
+// The account flows' message boxes and dialogs on the window side.
 #include "core/window_account_prompts.h"
 
 #include <QMessageBox>
 
 #include "core/tu_client_app.h"
+#include "platform/platform.h"
+#include "ui/dialogs/t_frm_real_name.h"
 #include "ui/dialogs/t_frm_small_account.h"
 
 namespace oru::core {
 
 void WindowAccountPrompts::showError(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, m_app.MainForm());
+    box.exec();
+}
+
+void WindowAccountPrompts::showInformation(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, m_app.MainForm());
     box.exec();
 }
 
@@ -30,10 +37,10 @@ void WindowAccountPrompts::chooseSubAccount(const account::SmallAccountList& lis
 }
 
 void WindowAccountPrompts::showRealName() {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("实名认证"),
-                    QStringLiteral("该账号尚未实名认证，请先完成实名认证后再登录。"), QMessageBox::Ok,
-                    m_app.MainForm());
-    box.exec();
+    ui::TFrmRealName dialog(*this, m_app.MainForm());
+    dialog.adjustSize();
+    m_app.CenterOverMainForm(&dialog);
+    dialog.exec();
 }
 
 void WindowAccountPrompts::startGame() {
@@ -54,6 +61,35 @@ void WindowAccountPrompts::StartGame() {
 
 bool WindowAccountPrompts::SendAddSmallAccount(account::SmallAccountList* list, const QString& nickName) {
     return m_app.subsystems().account->SendAddSmallAccount(accountSession(), list, nickName);
+}
+
+account::IAccountService& WindowAccountPrompts::accountService() {
+    return *m_app.subsystems().account;
+}
+
+uint32_t WindowAccountPrompts::tickCount() {
+    return m_app.platform().tickCount();
+}
+
+void WindowAccountPrompts::showMessage(QWidget* over,
+                                       const QString& caption,
+                                       const QString& text,
+                                       account::PromptIcon icon) {
+    const QMessageBox::Icon shown = icon == account::PromptIcon::Error         ? QMessageBox::Critical
+                                    : icon == account::PromptIcon::Information ? QMessageBox::Information
+                                                                               : QMessageBox::NoIcon;
+    QMessageBox box(shown, caption, text, QMessageBox::Ok, over ? over : m_app.MainForm());
+    box.exec();
+}
+
+bool WindowAccountPrompts::PhoneCodeParam(int nType, const QString& phoneNumber) {
+    constexpr int kLoginCodeType = 5;
+    if (!accountService().PhoneCodeParam(accountSession(), nType, phoneNumber))
+        return false;
+    // A login code runs the main window's countdown as well.
+    if (nType == kLoginCodeType)
+        m_app.StartPhoneCountdown();
+    return true;
 }
 
 }  // namespace oru::core

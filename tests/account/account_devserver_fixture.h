@@ -15,6 +15,7 @@
 #include "account/account_prompts.h"
 #include "account/account_service.h"
 #include "account_service.h"
+#include "net/http_peer.h"
 
 namespace oru::account::testing {
 
@@ -36,7 +37,9 @@ public:
     int gameStarts = 0;
     std::function<void()> onStartGame;
 
+    QStringList informed;  // "caption: text" of every information box
     void showError(const QString& caption, const QString& text) override { shown << caption + ": " + text; }
+    void showInformation(const QString& caption, const QString& text) override { informed << caption + ": " + text; }
     bool askOkCancel(const QString& caption, const QString& text) override {
         shown << caption + ": " + text;
         return answer;
@@ -106,6 +109,16 @@ protected:
     FixedEnvironment env;
     std::unique_ptr<AccountService> service;
     AccountSession session = AccountSession::initial(QStringLiteral("https://sdk.example"));
+};
+
+// A peer that does what the service must never do.
+class BadPeerTest : public AccountDevserverTest {
+protected:
+    void start(net::testing::HttpPeer::Handler handler, account::AccountExchangeLimits limits) {
+        peer = std::make_unique<net::testing::HttpPeer>(std::move(handler));
+        useBaseUrl(peer->url(QString()), limits);
+    }
+    std::unique_ptr<net::testing::HttpPeer> peer;
 };
 
 }  // namespace oru::account::testing

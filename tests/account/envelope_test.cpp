@@ -159,6 +159,55 @@ TEST(PrepareAccountPost, RealNameRequestWorkedByHand) {
                   "&sign=193e1c56e6bf6a1ba8c1f07047c0ce1a");
 }
 
+// Registration by name: "sdkAppid" keeps its capitals but sorts as lower case, the extension keeps the order the
+// entries were added in, and spaces travel as "+". Values worked by hand.
+TEST(PrepareAccountPost, NameRegistrationWorkedByHand) {
+    AccountEnvironment env;
+    env.record.sPlatform = "p";
+    env.record.sCpGameId = "c";
+    env.record.sSubject = "s";
+    env.record.sGameId = "g";
+    env.record.sAgentId = "ag";
+    env.record.sPlaceId = "pl";
+    env.record.sPromoteId = "pr";
+    env.record.sSdkAppId = "a";
+    env.record.sSdkAppKey = "k";
+    env.record.sSdkChannel = "ch";
+    env.serverId = 7;
+    env.osName = "Win ";
+    env.deviceId = "D";
+    AccountSession session;
+    session.token = "not sent";
+
+    const AccountPost post = PrepareAccountPost(AccountRequest::NewAccount, {"new player", "pw 1", "", "", "", ""}, env,
+                                                session, "http://127.0.0.1:8080", kKey);
+    EXPECT_EQ(post.url, "http://127.0.0.1:8080/v1/reg");
+    const QByteArray json =
+        R"({"game_id":"g","server_id":"7","agent_id":"ag","truename":"","id_card":"","question":"","answer":"",)"
+        R"("place_id":"pl","promote_id":"pr","type":"1","sdk_app_id":"a","sdk_app_key":"k","sdk_channel":"ch",)"
+        R"("width":"1024","height":"768","os":"Win ","device_id":"D","model":"pc","sdk_ver":"1.0.0",)"
+        R"("app_ver":"23.7.21.0","domain":"","alliance":"","promotion_id":"","promotion_type":""})";
+    const QByteArray ext = json.toBase64();
+    EXPECT_EQ(md5Of("agreement=1&cpgameid=c&ext=" + ext +
+                    "&password=pw 1&platform=p&sdkAppid=a&subject=s&username=new player&yx_extend=" + kKey.toLatin1()),
+              "66c228d7ef2e0fdd261bac238cda5d3a");
+    const QStringList expected = {"agreement=1",
+                                  "cpgameid=c",
+                                  "ext=" + QString::fromLatin1(ext),
+                                  "password=pw 1",
+                                  "platform=p",
+                                  "sdkAppid=a",
+                                  "subject=s",
+                                  "username=new player",
+                                  "yx_extend=",
+                                  "sign=66c228d7ef2e0fdd261bac238cda5d3a"};
+    EXPECT_EQ(post.entries, expected);
+    EXPECT_EQ(post.body, "agreement=1&cpgameid=c&ext=" +
+                             QByteArray(ext).replace("+", "%2B").replace("/", "%2F").replace("=", "%3D") +
+                             "&password=pw+1&platform=p&sdkAppid=a&subject=s&username=new+player&yx_extend="
+                             "&sign=66c228d7ef2e0fdd261bac238cda5d3a");
+}
+
 TEST(PrepareAccountPost, TakesAddressAndKeyFromTheSiteSettings) {
     config::SiteSettings settings = config::SiteSettings::defaults();
     settings.accountBaseUrl = "http://127.0.0.1:1";

@@ -281,15 +281,7 @@ TEST_F(SignInTest, AddingASubAccountFillsTheListOrSaysWhyNot) {
     expectAllSignedRight();
 }
 
-// A peer that does what the service must never do.
-class BadPeerTest : public SignInTest {
-protected:
-    void start(net::testing::HttpPeer::Handler handler, account::AccountExchangeLimits limits) {
-        peer = std::make_unique<net::testing::HttpPeer>(std::move(handler));
-        useBaseUrl(peer->url(QString()), limits);
-    }
-    std::unique_ptr<net::testing::HttpPeer> peer;
-};
+using account::testing::BadPeerTest;
 
 TEST_F(BadPeerTest, SilenceCutOffOverlongAndErrorStatusAreTransportFailures) {
     struct Case {

@@ -70,6 +70,13 @@ const AccountRequestInfo* findRequest(const QString& path, const QJsonObject& ex
 
 }  // namespace
 
+QByteArray AccountReplyBody(const QString& msg, const QJsonValue& data) {
+    QJsonObject root{{QStringLiteral("code"), msg.contains(QStringLiteral("成功")) ? 0 : 1},
+                     {QStringLiteral("msg"), msg}};
+    root.insert(QStringLiteral("data"), data);
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
 QString AccountCheck::value(const QString& name) const {
     for (const auto& entry : entries) {
         if (entry.first == name)

@@ -10,14 +10,17 @@
 namespace oru::devserver {
 
 struct AccountCheck {
-    QString endpoint;   // the path's last segment ("login", "sec_login", …), "unknown" for other paths
+    QString endpoint;  // the path's last segment ("login", "sec_login", …), "unknown" for other paths
     bool signOk = false;
-    QString problem;    // empty when the request is well formed and signed right
+    QString problem;                         // empty when the request is well formed and signed right
     QList<QPair<QString, QString>> entries;  // the decoded body, in order
-    QJsonObject ext;    // the decoded "ext" entry
+    QJsonObject ext;                         // the decoded "ext" entry
 
     QString value(const QString& name) const;
 };
+
+// A reply of the account service: {"code": 0 on success else 1, "msg": msg, "data": data}.
+QByteArray AccountReplyBody(const QString& msg, const QJsonValue& data);
 
 // Decodes an application/x-www-form-urlencoded body ('+' is a space, %XX bytes are UTF-8).
 QList<QPair<QString, QString>> DecodeFormBody(const QByteArray& body);

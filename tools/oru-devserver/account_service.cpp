@@ -26,13 +26,6 @@ constexpr qsizetype kMaxScanKey = 64;
 constexpr qsizetype kMaxScanPages = 1000;
 constexpr char kScanPrefix[] = "/scan/";
 
-QByteArray reply(const QString& msg, const QJsonValue& data) {
-    QJsonObject root{{QStringLiteral("code"), msg.contains(QStringLiteral("成功")) ? 0 : 1},
-                     {QStringLiteral("msg"), msg}};
-    root.insert(QStringLiteral("data"), data);
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
-}
-
 QJsonObject subAccount(const QString& user, int n) {
     return {{QStringLiteral("nickname"), QStringLiteral("%1的小号%2").arg(user).arg(n)},
             {QStringLiteral("username"), QStringLiteral("%1_%2").arg(user).arg(n)},
@@ -40,13 +33,15 @@ QJsonObject subAccount(const QString& user, int n) {
             {QStringLiteral("small_token"), QStringLiteral("small-token-%1").arg(n)}};
 }
 
-QByteArray loginAnswer(const AccountCheck& check) {
+QByteArray loginAnswer(const AccountCheck& check, const AccountRegistry& registry) {
     const QString user = check.value(QStringLiteral("username"));
     const bool byPhone = check.ext.value(QStringLiteral("event")).toString() == QLatin1String("phone");
     const QString password = check.value(QStringLiteral("password"));
-    const bool accepted = !user.isEmpty() && (byPhone ? password == QLatin1String(kPhoneCode) : password == user);
+    const bool accepted =
+        !user.isEmpty() && (byPhone ? password == QLatin1String(kPhoneCode) : registry.passwordMatches(user, password));
     if (!accepted)
-        return reply(byPhone ? QStringLiteral("验证码错误") : QStringLiteral("账号或密码错误"), QJsonValue::Null);
+        return AccountReplyBody(byPhone ? QStringLiteral("验证码错误") : QStringLiteral("账号或密码错误"),
+                                QJsonValue::Null);
     const QJsonObject ext{{QStringLiteral("uid"), QStringLiteral("u-") + user},
                           {QStringLiteral("username"), user},
                           {QStringLiteral("extra_param"), QString()},
@@ -59,32 +54,40 @@ QByteArray loginAnswer(const AccountCheck& check) {
                            {QStringLiteral("user_token"), QStringLiteral("user-token-") + user},
                            {QStringLiteral("is_real"), 1},
                            {QStringLiteral("ext"), ext}};
-    return reply(QStringLiteral("登录成功"), data);
+    return AccountReplyBody(QStringLiteral("登录成功"), data);
 }
 
 }  // namespace
 
-QByteArray BuiltInAccountAnswer(const AccountCheck& check) {
+QByteArray BuiltInAccountAnswer(const AccountCheck& check, AccountRegistry& registry) {
     const QString& endpoint = check.endpoint;
     if (endpoint == QLatin1String("login"))
-        return loginAnswer(check);
+        return loginAnswer(check, registry);
+    if (endpoint == QLatin1String("reg"))
+        return registry.registerAccount(check);
+    if (endpoint == QLatin1String("edit_user"))
+        return registry.changePassword(check);
+    if (endpoint == QLatin1String("bind_name"))
+        return registry.bindName(check);
     if (endpoint == QLatin1String("sec_login")) {
         const QString smallId = check.value(QStringLiteral("small_id"));
-        return reply(QStringLiteral("登录成功"),
-                     QJsonObject{{QStringLiteral("token"), QStringLiteral("game-token-") + smallId},
-                                 {QStringLiteral("ext"), QJsonObject{{QStringLiteral("small_id"), smallId}}}});
+        return AccountReplyBody(
+            QStringLiteral("登录成功"),
+            QJsonObject{{QStringLiteral("token"), QStringLiteral("game-token-") + smallId},
+                        {QStringLiteral("ext"), QJsonObject{{QStringLiteral("small_id"), smallId}}}});
     }
     if (endpoint == QLatin1String("phone_code"))
-        return reply(QStringLiteral("发送成功"),
-                     QJsonObject{{QStringLiteral("sessionid"), QStringLiteral("session-1")},
-                                 {QStringLiteral("token"), QStringLiteral("sms-token-1")},
-                                 {QStringLiteral("code_type"), check.ext.value(QStringLiteral("code_type"))}});
+        return AccountReplyBody(
+            QStringLiteral("发送成功"),
+            QJsonObject{{QStringLiteral("sessionid"), QStringLiteral("session-1")},
+                        {QStringLiteral("token"), QStringLiteral("sms-token-1")},
+                        {QStringLiteral("code_type"), check.ext.value(QStringLiteral("code_type"))}});
     if (endpoint == QLatin1String("add_small")) {
         const QString user = check.value(QStringLiteral("username"));
-        return reply(QStringLiteral("添加成功"),
-                     QJsonArray{subAccount(user, 1), subAccount(user, 2), subAccount(user, 3)});
+        return AccountReplyBody(QStringLiteral("添加成功"),
+                                QJsonArray{subAccount(user, 1), subAccount(user, 2), subAccount(user, 3)});
     }
-    return reply(QStringLiteral("操作成功"), QJsonObject{});
+    return AccountReplyBody(QStringLiteral("操作成功"), QJsonObject{});
 }
 
 AccountService::AccountService(QString folder, QString signKey, QObject* parent)
@@ -109,25 +112,25 @@ QByteArray AccountService::answer(const AccountCheck& check) {
         return scanLoginUrl(check);
     if (check.endpoint == QLatin1String("get_third_login_result"))
         return scanLoginResult(check);
-    return BuiltInAccountAnswer(check);
+    return BuiltInAccountAnswer(check, m_registry);
 }
 
 QByteArray AccountService::scanLoginUrl(const AccountCheck& check) {
     const QString kind = check.value(QStringLiteral("third_login_type"));
     if (kind != QLatin1String("qq") && kind != QLatin1String("weixin"))
-        return reply(QStringLiteral("不支持的登录方式"), QJsonValue::Null);
+        return AccountReplyBody(QStringLiteral("不支持的登录方式"), QJsonValue::Null);
     const QString key = QStringLiteral("%1-%2").arg(kind).arg(++m_scanLogins);
     if (m_scanPages.size() < kMaxScanPages)
         m_scanPages.insert(key, 0);
-    return reply(QStringLiteral("获取成功"),
-                 QJsonObject{{QStringLiteral("query_key"), key},
-                             {QStringLiteral("third_login_url"), baseUrl() + QLatin1String(kScanPrefix) + key}});
+    return AccountReplyBody(QStringLiteral("获取成功"), QJsonObject{{QStringLiteral("query_key"), key},
+                                                                    {QStringLiteral("third_login_url"),
+                                                                     baseUrl() + QLatin1String(kScanPrefix) + key}});
 }
 
 QByteArray AccountService::scanLoginResult(const AccountCheck& check) const {
     const QString key = check.value(QStringLiteral("query_key"));
     if (key.isEmpty() || m_scanPages.value(key) < m_scanPageOpens)
-        return reply(QStringLiteral("等待扫码"), QJsonValue::Null);
+        return AccountReplyBody(QStringLiteral("等待扫码"), QJsonValue::Null);
     const QString player = QStringLiteral("scan_") + key.section(u'-', 0, 0);
     const QJsonObject ext{{QStringLiteral("uid"), QStringLiteral("u-") + player},
                           {QStringLiteral("username"), player},
@@ -135,11 +138,12 @@ QByteArray AccountService::scanLoginResult(const AccountCheck& check) const {
                           {QStringLiteral("user_birthday"), QStringLiteral("2000-01-01")},
                           {QStringLiteral("user_certification"), QStringLiteral("1")},
                           {QStringLiteral("small_id"), QStringLiteral("30001")}};
-    return reply(QStringLiteral("登录成功"), QJsonObject{{QStringLiteral("user_id"), QStringLiteral("30000")},
-                                                         {QStringLiteral("original_user_id"), QStringLiteral("30000")},
-                                                         {QStringLiteral("token"), QStringLiteral("scan-token-") + key},
-                                                         {QStringLiteral("is_real"), 1},
-                                                         {QStringLiteral("ext"), ext}});
+    return AccountReplyBody(QStringLiteral("登录成功"),
+                            QJsonObject{{QStringLiteral("user_id"), QStringLiteral("30000")},
+                                        {QStringLiteral("original_user_id"), QStringLiteral("30000")},
+                                        {QStringLiteral("token"), QStringLiteral("scan-token-") + key},
+                                        {QStringLiteral("is_real"), 1},
+                                        {QStringLiteral("ext"), ext}});
 }
 
 QByteArray AccountService::scanPage(const QString& target, int* status) {
@@ -215,11 +219,11 @@ void AccountService::handle(QTcpSocket* socket, const QByteArray& head, const QB
         check.endpoint = QStringLiteral("scan_page");
     } else if (requestLine.size() != 3 || requestLine[0] != "POST") {
         status = requestLine.size() == 3 ? 405 : 400;
-        answerBody = reply(QStringLiteral("只接受 POST"), QJsonValue::Null);
+        answerBody = AccountReplyBody(QStringLiteral("只接受 POST"), QJsonValue::Null);
         check.endpoint = QStringLiteral("unknown");
     } else {
         check = CheckAccountRequest(target, body, m_signKey);
-        answerBody = check.problem.isEmpty() ? answer(check) : reply(check.problem, QJsonValue::Null);
+        answerBody = check.problem.isEmpty() ? answer(check) : AccountReplyBody(check.problem, QJsonValue::Null);
     }
     const QString signature = page           ? QStringLiteral("none")
                               : check.signOk ? QStringLiteral("ok")

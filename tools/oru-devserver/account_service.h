@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTcpServer>
 
+#include "account_registry.h"
+
 class QTcpSocket;
 
 namespace oru::devserver {
@@ -51,10 +53,12 @@ private:
     QHash<QString, int> m_scanPages;  // query key -> page openings
     int m_scanPageOpens = 1;
     int m_scanLogins = 0;
+    AccountRegistry m_registry;
 };
 
-// The built-in replies of the stateless requests: an account whose password is its own name signs in, verified,
-// with two sub-accounts; a phone signs in with the code 123456.
-QByteArray BuiltInAccountAnswer(const AccountCheck& check);
+// The built-in replies: an account whose password is its own name (or a registered account with its own password)
+// signs in, verified, with two sub-accounts; a phone signs in with the code 123456; registration, password change
+// and real-name binding go to the registry.
+QByteArray BuiltInAccountAnswer(const AccountCheck& check, AccountRegistry& registry);
 
 }  // namespace oru::devserver

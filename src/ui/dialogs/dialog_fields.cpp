@@ -1,0 +1,42 @@
+// Pieces the account dialogs share.
+#include "ui/dialogs/dialog_fields.h"
+
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "ui/dialogs/account_dialog_host.h"
+
+namespace oru::ui {
+
+QLineEdit* AddField(QFormLayout* form, const char* name, const QString& label, int maxLength, FieldEcho echo) {
+    auto* edit = new QLineEdit(form->parentWidget());
+    edit->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    if (echo == FieldEcho::Masked)
+        edit->setEchoMode(QLineEdit::Password);
+    form->addRow(label, edit);
+    return edit;
+}
+
+void ShowFieldProblem(IAccountDialogHost& host, QWidget* dialog, const account::FieldProblem& problem) {
+    if (!problem.field.isEmpty()) {
+        if (auto* field = dialog->findChild<QLineEdit*>(problem.field))
+            field->setFocus();
+    }
+    host.showMessage(dialog, problem.caption, problem.text, problem.icon);
+}
+
+bool DigitKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        const bool digit = typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9';
+        if (!typed.isEmpty() && !digit && key->key() != Qt::Key_Backspace && typed.at(0).isPrint())
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace oru::ui
