@@ -15,12 +15,18 @@
 #include "account/account_service.h"
 #include "account_service.h"
 #include "controller_fixture.h"
+#include "core/window_account_dialogs.h"
 #include "identity/os_name.h"
 #include "support/http_get.h"
 #include "ui/controls/t_login_exchange.h"
 #include "ui/controls/tu_edit.h"
 #include "ui/controls/tu_phone_btn.h"
+#include "ui/dialogs/t_frm_change_pwd.h"
+#include "ui/dialogs/t_frm_new_account.h"
+#include "ui/dialogs/t_frm_phone_reg_account.h"
+#include "ui/dialogs/t_frm_real_name.h"
 #include "ui/dialogs/t_frm_small_account.h"
+#include "ui/dialogs/tfrm_get_back_pwd.h"
 
 namespace {
 
@@ -53,6 +59,27 @@ void answerMessageBox(QStringList* shown) {
         *shown << box->windowTitle() + ": " + box->text();
         box->button(QMessageBox::Ok)->click();
     });
+}
+
+// A dialog is centred before it is shown, when its window frame is not known yet; the frame then adds a few pixels.
+constexpr int kFrameSlack = 6;
+
+// Records the next message box (not any other modal window) and presses OK.
+void answerNextMessageBox(QStringList* shown) {
+    auto* poll = new QTimer(qApp);
+    const QDeadlineTimer deadline(5000);
+    QObject::connect(poll, &QTimer::timeout, [poll, shown, deadline] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box && !deadline.hasExpired())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!box)
+            return;
+        *shown << box->windowTitle() + ": " + box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll->start(10);
 }
 
 void pressEnter(QWidget* widget) {
@@ -102,6 +129,9 @@ protected:
         app = makeController([this](oru::core::Subsystems& s) {
             s.account = std::make_unique<oru::account::AccountService>(
                 oru::account::AccountServiceSettings{server.baseUrl(), kKey, {5000, 1 << 20}});
+            auto windowDialogs = std::make_unique<oru::core::WindowAccountDialogs>();
+            dialogs = windowDialogs.get();
+            s.accountDialogs = std::move(windowDialogs);
             auto launcherSeam = std::make_unique<RecordingLauncher>();
             game = launcherSeam.get();
             s.launcher = std::move(launcherSeam);
@@ -146,6 +176,7 @@ protected:
     oru::ui::TuEdit* editID = nullptr;
     oru::ui::TuEdit* editPW = nullptr;
     RecordingLauncher* game = nullptr;
+    oru::core::WindowAccountDialogs* dialogs = nullptr;
     std::unique_ptr<oru::core::TuClientApp> app;
 };
 
@@ -372,7 +403,7 @@ TEST_F(SignInControllerTest, OpeningTheScanPageSignsInAndStartsTheGameThroughThe
                                         "get_third_login_result ok"}));
 }
 
-TEST_F(SignInControllerTest, ThePollPausesWhileItsRealNameMessageIsUp) {
+TEST_F(SignInControllerTest, ThePollPausesWhileItsRealNameDialogIsUp) {
     makeSigningController();
     ASSERT_TRUE(QDir(site.path()).mkpath(QStringLiteral("account")));
     oru::testing::writeAll(site.filePath(QStringLiteral("account/get_third_login_result.json")),
@@ -387,7 +418,9 @@ TEST_F(SignInControllerTest, ThePollPausesWhileItsRealNameMessageIsUp) {
         platform.tick = 7000;
         app->OnQueryTimer();  // a tick that would have fired meanwhile
         requestsWhileUp = requestsTo(QStringLiteral("get_third_login_result"));
-        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+        auto* realName = qobject_cast<oru::ui::TFrmRealName*>(modal);
+        ASSERT_NE(realName, nullptr);
+        realName->cancelButton->click();
     });
     platform.tick = 4000;
     app->OnQueryTimer();
@@ -396,6 +429,111 @@ TEST_F(SignInControllerTest, ThePollPausesWhileItsRealNameMessageIsUp) {
     EXPECT_TRUE(app->queryTimer().isActive()) << "polling goes on until its minute is over";
     EXPECT_FALSE(app->state().session.signedIn()) << "closing the real-name form signs out";
     EXPECT_TRUE(game->startedWith.isEmpty());
+}
+
+// An unverified account without a verification page gets the real-name dialog over the main window; binding the name
+// there says so, and the player is signed out to log in again.
+TEST_F(SignInControllerTest, AnUnverifiedLoginOpensTheRealNameDialog) {
+    ASSERT_TRUE(QDir(site.path()).mkpath(QStringLiteral("account")));
+    oru::testing::writeAll(site.filePath(QStringLiteral("account/login.json")),
+                           R"({"msg":"登录成功","data":{"user_id":"8","token":"t8","is_real":0,
+                               "ext":{"small_list":[{"small_id":"81","username":"s81"}]}}})");
+    makeSigningController();
+    main.setGeometry(100, 100, 800, 600);
+    main.show();
+    editID->setText(QStringLiteral("dave"));
+    editPW->setText(QStringLiteral("pw"));
+
+    QStringList shown;
+    QString userIdInDialog;
+    QRect dialogFrame;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<oru::ui::TFrmRealName*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        userIdInDialog = app->state().session.user_id + "/" + app->state().session.small_id;
+        dialogFrame = dialog->frameGeometry();
+        dialog->editCardName->setText(QStringLiteral("王五"));
+        dialog->EditCardId->setText(QStringLiteral("11010519491231002X"));
+        answerNextMessageBox(&shown);
+        dialog->confirmButton->click();
+    });
+    app->StartGame();
+
+    EXPECT_EQ(userIdInDialog, QStringLiteral("8/81")) << "signed in while the dialog is up";
+    const QRect area = main.frameGeometry();
+    const QPoint centred(area.left() + (area.width() - dialogFrame.width()) / 2,
+                         area.top() + (area.height() - dialogFrame.height()) / 2);
+    EXPECT_LE((dialogFrame.topLeft() - centred).manhattanLength(), kFrameSlack);
+    EXPECT_EQ(endpoints(), QStringList({"login ok", "bind_name ok"}));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("实名认证成功: 已完成认证！请重新登录进入游戏")});
+    EXPECT_FALSE(app->state().session.signedIn());
+    EXPECT_TRUE(app->state().session.small_id.isEmpty());
+    EXPECT_TRUE(game->startedWith.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The skin's buttons open the dialogs through the controller: register and phone register without blocking, change
+// and recover password modally; each centred over the main window.
+TEST_F(SignInControllerTest, TheSkinButtonsOpenTheAccountDialogs) {
+    makeSigningController();
+    main.setGeometry(100, 100, 800, 600);
+    main.show();
+    ASSERT_NE(dialogs, nullptr);
+    const auto centredOverMain = [&](const QWidget* dialog) {
+        const QRect own = dialog->frameGeometry();
+        const QRect area = main.frameGeometry();
+        const QPoint expected(area.left() + (area.width() - own.width()) / 2,
+                              area.top() + (area.height() - own.height()) / 2);
+        return (own.topLeft() - expected).manhattanLength() <= kFrameSlack;
+    };
+
+    dialogs->newAccount()->okButton->setEnabled(false);
+    app->ShowNewAccount();
+    EXPECT_TRUE(dialogs->newAccount()->isVisible());
+    EXPECT_FALSE(dialogs->newAccount()->isModal());
+    EXPECT_TRUE(dialogs->newAccount()->okButton->isEnabled()) << "showing enables its buttons";
+    EXPECT_TRUE(centredOverMain(dialogs->newAccount()));
+    dialogs->newAccount()->edID->setText(QStringLiteral("half-typed"));
+    dialogs->closeNewAccount();  // as the gate's 504 does
+    EXPECT_FALSE(dialogs->newAccount()->isVisible());
+    EXPECT_TRUE(dialogs->newAccount()->edID->text().isEmpty());
+
+    app->ShowPhoneRegAccount();
+    EXPECT_TRUE(dialogs->phoneRegAccount()->isVisible());
+    EXPECT_TRUE(centredOverMain(dialogs->phoneRegAccount()));
+    dialogs->phoneRegAccount()->reject();
+
+    struct Modal {
+        const char* title;
+        std::function<void()> open;
+        std::function<QPushButton*()> submit;
+        std::function<void()> enable;  // as the gate's 507 / 509 do
+    };
+    const Modal modals[] = {
+        {"修改密码", [&] { app->ShowChangePassWord(); }, [&] { return dialogs->changePassword()->submitButton; },
+         [&] { dialogs->enableChangePasswordSubmit(); }},
+        {"找回密码", [&] { app->ShowGetBackPassWord(); }, [&] { return dialogs->getBackPassword()->submitButton; },
+         [&] { dialogs->enableGetBackPasswordSubmit(); }},
+    };
+    for (const Modal& m : modals) {
+        SCOPED_TRACE(m.title);
+        QString title;
+        bool centred = false;
+        bool enabledAgain = false;
+        onNextModal([&](QWidget* modal) {
+            title = modal->windowTitle();
+            centred = centredOverMain(modal);
+            m.submit()->setEnabled(false);
+            m.enable();
+            enabledAgain = m.submit()->isEnabled();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        m.open();  // returns once the dialog has closed
+        EXPECT_EQ(title, QString::fromUtf8(m.title));
+        EXPECT_TRUE(centred);
+        EXPECT_TRUE(enabledAgain);
+    }
+    EXPECT_TRUE(log.isEmpty());
 }
 
 }  // namespace
