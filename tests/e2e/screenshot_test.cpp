@@ -384,5 +384,58 @@ TEST_F(ScreenshotJourney, ThePlayerSignsInAndTheGameStarts) {
     EXPECT_FALSE(env.value("juhe_small_id").toString().isEmpty()) << "the picked sub-account";
 }
 
+// The player registers a new account with the skin's register button, then signs in with it: the dialog sends a
+// signed registration, oru-devserver remembers the account, and its password (not its name) signs it in.
+TEST_F(ScreenshotJourney, ThePlayerRegistersAnAccountAndSignsInWithIt) {
+    startDevserver({"gateway=none"});
+    ASSERT_FALSE(dev.accountUrl().isEmpty()) << dev.output().toStdString();
+    ASSERT_TRUE(ws.addSiteSettings("[account]\nbase_url=" + dev.accountUrl().toUtf8() + "\n"));
+    startLauncher(record(dev.gatewayUrl()), launcher);
+    waitForHandshake(dev.gatePort(kFirstServer));
+
+    XInput input;
+    QString error;
+    if (!input.open(display.name(), &error))
+        GTEST_SKIP() << "no input for the virtual display: " << error.toStdString();
+    input.click(centreOf("RegisterButton"));
+    ASSERT_TRUE(WaitUntil([&] { return display.showsWindow(QStringLiteral("注册新帐号")); }, kPictureMs))
+        << "the register dialog did not appear";
+    // The account field has the focus; Tab leads to the password and its confirmation, Enter presses "确定".
+    input.type(QStringLiteral("newplayer"));
+    input.key("Tab");
+    input.type(QStringLiteral("secret7"));
+    input.key("Tab");
+    input.type(QStringLiteral("secret7"));
+    input.key("Return");
+
+    ASSERT_TRUE(WaitUntil([&] { return !dev.requestsOf("reg").isEmpty(); }, kGateMs))
+        << "no registration reached the account service";
+    EXPECT_EQ(dev.requestsOf("reg").first().signature, "ok");
+    EXPECT_TRUE(dev.output().contains(QStringLiteral("\"username\":\"newplayer\"")));
+    const QString told = QStringLiteral("提示");
+    ASSERT_TRUE(WaitUntil([&] { return display.showsWindow(told); }, kPictureMs)) << "no word of the registration";
+    picture = ws.path(QStringLiteral("registered.png"));
+    ASSERT_TRUE(display.capture(picture, &error)) << error.toStdString();
+    input.key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !display.showsWindow(told); }, kPictureMs)) << "the message did not close";
+
+    input.click(centreOf("AccountEdit"));
+    input.type(QStringLiteral("newplayer"));
+    input.click(centreOf("PasswordEdit"));
+    input.type(QStringLiteral("secret7"));
+    input.click(centreOf("StartButton"));
+    ASSERT_TRUE(WaitUntil([&] { return !dev.requestsOf("login").isEmpty(); }, kGateMs))
+        << "no login request reached the account service";
+    EXPECT_EQ(dev.requestsOf("login").first().signature, "ok");
+    ASSERT_TRUE(WaitUntil([&] { return display.showsWindow(QStringLiteral("可用账号选择")); }, kPictureMs))
+        << "the registered account did not sign in";
+    input.key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !dev.requestsOf("sec_login").isEmpty(); }, kGateMs))
+        << "Enter in the list did not sign in with the sub-account";
+
+    endLauncher(launcher);
+    EXPECT_EQ(ws.settings(kTitle).value("Client/Account"), "newplayer");
+}
+
 }  // namespace
 }  // namespace oru::e2e

@@ -102,6 +102,8 @@ void TFrmNewAccount::showEvent(QShowEvent* event) {
     PageControl->setTabVisible(kPhonePage, false);
     PageControl->setCurrentIndex(0);
     QDialog::showEvent(event);
+    // Typing starts in the account field, not on the page tabs.
+    edID->setFocus();
 }
 
 void TFrmNewAccount::confirm() {
