@@ -1,5 +1,5 @@
-// Feeds arbitrary reply bodies to the account reply reader, the sender's classification and the login reply's
-// handling (sub-account lists included).
+// Feeds arbitrary reply bodies to the account reply reader, the sender's classification, the own senders' reading
+// (registration, adding a sub-account) and the login reply's handling (sub-account lists included).
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cstddef>
@@ -38,5 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             document.object().value(QStringLiteral("ext")).toObject().value(QStringLiteral("small_list")).toArray());
     }
     oru::account::ParseAccountReply(outcome.body, outcome.contentType);
+    // How the registration and sub-account senders read the same bytes.
+    const oru::account::OwnReply own = oru::account::ReadOwnReply(outcome);
+    oru::account::AccountReplyText(own.reply.value(QStringLiteral("data")).toObject(), QStringLiteral("user_id"));
     return 0;
 }
