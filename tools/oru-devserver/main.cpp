@@ -59,7 +59,10 @@ Account service (its own port, printed as "account URL"): POST /v1/login, /v1/se
 Each request is checked against the launcher's request catalogue and the [account] sign_key: a wrong sign, a
 missing, extra or unsorted entry is refused with a msg naming it. Replies come from DIR/account/NAME.json (NAME:
 the path's last segment; the file's bytes are the reply body) or are built in: an account whose password is its
-own name signs in, verified, with two sub-accounts; in phone mode the code 123456 signs in. A script may write
+own name signs in, verified, with two sub-accounts; in phone mode the code 123456 signs in. /v1/reg registers a
+name not yet registered in this run (type 1; a taken one answers "账号已存在") or an 11-digit phone with the code
+123456 (type 2); a registered account signs in with its registered password. /v1/edit_user changes a password
+when the old one is right; /v1/bind_name accepts a name and an 18-character id card number. A script may write
 {{base}} for the account URL. Scan login: get_third_login_url answers a query_key and a third_login_url of the
 form http://127.0.0.1:PORT/scan/KEY; opening that page (GET, a tiny HTML page) marks KEY as scanned, and from
 then on get_third_login_result answers success (is_real 1, user_id, token and an ext with uid, username,
