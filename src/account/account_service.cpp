@@ -70,6 +70,26 @@ std::optional<OwnReply> AccountService::postOwn(const AccountPost& request) {
     return ReadOwnReply(*outcome);
 }
 
+bool AccountService::ownReplyLeftToRead(const OwnReply& reply, const QString& failure) {
+    switch (reply.kind) {
+        case OwnReplyKind::EmptyReply:
+            return false;
+        case OwnReplyKind::TransportFailure:
+            showError(kCaption, QStringLiteral("%1, 原因:%2").arg(failure, reply.error));
+            return false;
+        case OwnReplyKind::NotJson:
+            showError(kCaption, QString::fromUtf8(kConnectFailedText));
+            return false;
+        case OwnReplyKind::AlreadyExists:
+            showError(kCaption, failure + QStringLiteral("，") + reply.msg);
+            return false;
+        case OwnReplyKind::Success:
+        case OwnReplyKind::Other:
+            break;
+    }
+    return true;
+}
+
 AccountPost AccountService::prepare(AccountRequest kind,
                                     const QStringList& arguments,
                                     const AccountSession& session) const {
@@ -222,29 +242,15 @@ bool AccountService::SecLoginParam(AccountSession& session, const QString& secAc
 
 bool AccountService::SendAddSmallAccount(AccountSession& session, SmallAccountList* list, const QString& nickName) {
     const std::optional<OwnReply> reply = postOwn(prepare(AccountRequest::SendAddSmallAccount, {nickName}, session));
-    if (!reply)
+    if (!reply || !ownReplyLeftToRead(*reply, QStringLiteral("添加失败")))
         return false;
-    switch (reply->kind) {
-        case OwnReplyKind::EmptyReply:
-            return false;
-        case OwnReplyKind::TransportFailure:
-            showError(kCaption, QStringLiteral("%1, 原因:%2").arg(QStringLiteral("添加失败"), reply->error));
-            return false;
-        case OwnReplyKind::NotJson:
-            showError(kCaption, QString::fromUtf8(kConnectFailedText));
-            return false;
-        case OwnReplyKind::AlreadyExists:
-            showError(kCaption, QStringLiteral("添加失败，") + reply->msg);
-            return false;
-        case OwnReplyKind::Success:
-            if (const QJsonValue data = reply->reply.value(QStringLiteral("data")); data.isArray())
-                *list = SmallAccountsFromAddReply(data.toArray());
-            return true;
-        case OwnReplyKind::Other:
-            break;
+    if (reply->kind == OwnReplyKind::Other) {
+        showError(QStringLiteral("提示1"), reply->msg);
+        return false;
     }
-    showError(QStringLiteral("提示1"), reply->msg);
-    return false;
+    if (const QJsonValue data = reply->reply.value(QStringLiteral("data")); data.isArray())
+        *list = SmallAccountsFromAddReply(data.toArray());
+    return true;
 }
 
 bool AccountService::LoginQueryQQandWXUrl(AccountSession& session, ScanLoginKind kind) {
@@ -318,25 +324,11 @@ IAccountService::ScanPoll AccountService::scanPoll(AccountSession& session) {
 bool AccountService::registerAccount(AccountSession& session, const NewAccountFields& fields) {
     const QStringList arguments{fields.edID, fields.edPwd, fields.edName, fields.EditNo, fields.edQ1, fields.edA1};
     const std::optional<OwnReply> reply = postOwn(prepare(AccountRequest::NewAccount, arguments, session));
-    if (!reply)
+    if (!reply || !ownReplyLeftToRead(*reply, QStringLiteral("注册失败")))
         return false;
-    switch (reply->kind) {
-        case OwnReplyKind::EmptyReply:
-            return false;
-        case OwnReplyKind::TransportFailure:
-            showError(kCaption, QStringLiteral("%1, 原因:%2").arg(QStringLiteral("注册失败"), reply->error));
-            return false;
-        case OwnReplyKind::NotJson:
-            showError(kCaption, QString::fromUtf8(kConnectFailedText));
-            return false;
-        case OwnReplyKind::AlreadyExists:
-            showError(kCaption, QStringLiteral("注册失败，") + reply->msg);
-            return false;
-        case OwnReplyKind::Other:
-            showError(kCaption, reply->msg);
-            return false;
-        case OwnReplyKind::Success:
-            break;
+    if (reply->kind == OwnReplyKind::Other) {
+        showError(kCaption, reply->msg);
+        return false;
     }
     const QJsonValue dataValue = reply->reply.value(QStringLiteral("data"));
     if (!present(dataValue)) {

@@ -85,6 +85,9 @@ private:
     // Requests 7 and 10 post through the same exchange as SendPost (time-out, bound, held-back input) but read
     // their replies themselves; nothing while another request runs.
     std::optional<OwnReply> postOwn(const AccountPost& request);
+    // The failures both own senders report alike (transport, unreadable, "存在"), shown under `failure` ("注册失败",
+    // "添加失败"); true when the reply is a success or another msg, which each sender reads itself.
+    bool ownReplyLeftToRead(const OwnReply& reply, const QString& failure);
     ScanPoll scanPoll(AccountSession& session);
 
     AccountServiceSettings m_settings;

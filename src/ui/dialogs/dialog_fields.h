@@ -8,8 +8,11 @@
 
 #include "account/account_validation.h"
 
+class QBoxLayout;
+class QDialog;
 class QFormLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace oru::ui {
@@ -23,12 +26,22 @@ inline constexpr Qt::WindowFlags kFixedDialogFlags = Qt::Dialog | Qt::MSWindowsF
 
 enum class FieldEcho { Plain, Masked };
 
-// A labelled edit named `name` (its object name), at most `maxLength` characters when that is above 0.
+// A labelled edit named `name` (its object name), at most `maxLength` characters when that is above 0, with
+// `beside` (a note or a button) to its right when given.
 QLineEdit* AddField(QFormLayout* form,
                     const char* name,
                     const QString& label,
                     int maxLength = 0,
-                    FieldEcho echo = FieldEcho::Plain);
+                    FieldEcho echo = FieldEcho::Plain,
+                    QWidget* beside = nullptr);
+
+// The confirming button (the default one) and "取消", which closes the dialog, along the bottom of `layout`; the
+// dialog keeps the size its contents want.
+struct DialogButtons {
+    QPushButton* confirm = nullptr;
+    QPushButton* cancel = nullptr;
+};
+DialogButtons AddDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& confirmCaption);
 
 // Focuses the refused field (a child of `dialog` by object name, when named) and shows the message over the dialog.
 void ShowFieldProblem(IAccountDialogHost& host, QWidget* dialog, const account::FieldProblem& problem);

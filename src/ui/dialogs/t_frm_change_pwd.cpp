@@ -2,7 +2,6 @@
 #include "ui/dialogs/t_frm_change_pwd.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,23 +30,16 @@ TFRMChangePWD::TFRMChangePWD(IAccountDialogHost& host, QWidget* parent)
     PhoneCodeBtn = new QPushButton(kCodeCaption, this);
     PhoneCodeBtn->setAutoDefault(false);
     PhoneCodeBtn->setVisible(false);
-    submitButton = new QPushButton(QStringLiteral("提交"), this);
-    submitButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(PhoneCodeBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(submitButton);
-    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(PhoneCodeBtn);
+    const DialogButtons buttons = AddDialogButtons(this, layout, QStringLiteral("提交"));
+    submitButton = buttons.confirm;
+    cancelButton = buttons.cancel;
 
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &TFRMChangePWD::OnTimer);
     connect(submitButton, &QPushButton::clicked, this, &TFRMChangePWD::submit);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(PhoneCodeBtn, &QPushButton::clicked, this, &TFRMChangePWD::requestCode);
 }
 

@@ -2,7 +2,6 @@
 #include "ui/dialogs/t_frm_new_account.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,21 +26,14 @@ TFrmNewAccount::TFrmNewAccount(IAccountDialogHost& host, QWidget* parent)
     PageControl->addTab(buildAccountPage(), QStringLiteral("普通账号"));
     PageControl->addTab(buildPhonePage(), QStringLiteral("手机账号"));
 
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const DialogButtons buttons = AddDialogButtons(this, layout, QStringLiteral("确定"));
+    okButton = buttons.confirm;
+    cancelButton = buttons.cancel;
 
     m_countdown = new PhoneRegCountdown(m_host, SendRegPhoneBtn, this);
     connect(okButton, &QPushButton::clicked, this, &TFrmNewAccount::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(SendRegPhoneBtn, &QPushButton::clicked, this, &TFrmNewAccount::sendCode);
 }
 
@@ -49,14 +41,8 @@ QWidget* TFrmNewAccount::buildAccountPage() {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
     edID = AddField(form, "edID", QStringLiteral("帐号:"), 20);
-    edPwd = new QLineEdit(page);
-    edPwd->setObjectName(QStringLiteral("edPwd"));
-    edPwd->setMaxLength(10);
-    edPwd->setEchoMode(QLineEdit::Password);
-    auto* passwordRow = new QHBoxLayout;
-    passwordRow->addWidget(edPwd);
-    passwordRow->addWidget(new QLabel(QStringLiteral("最大长度10"), page));
-    form->addRow(QStringLiteral("密码:"), passwordRow);
+    edPwd = AddField(form, "edPwd", QStringLiteral("密码:"), 10, FieldEcho::Masked,
+                     new QLabel(QStringLiteral("最大长度10"), page));
     edPwd1 = AddField(form, "edPwd1", QStringLiteral("确认密码:"), 10, FieldEcho::Masked);
     edName = AddField(form, "edName", QStringLiteral("姓名:"));
     EditNo = AddField(form, "EditNo", QStringLiteral("身份证号:"));
@@ -71,15 +57,9 @@ QWidget* TFrmNewAccount::buildPhonePage() {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
     PhoneEdID = AddField(form, "PhoneEdID", QStringLiteral("手机号:"), 20);
-    PhoneEditCode = new QLineEdit(page);
-    PhoneEditCode->setObjectName(QStringLiteral("PhoneEditCode"));
-    PhoneEditCode->setMaxLength(6);
     SendRegPhoneBtn = new QPushButton(QStringLiteral("发送"), page);
     SendRegPhoneBtn->setAutoDefault(false);
-    auto* codeRow = new QHBoxLayout;
-    codeRow->addWidget(PhoneEditCode);
-    codeRow->addWidget(SendRegPhoneBtn);
-    form->addRow(QStringLiteral("验证码:"), codeRow);
+    PhoneEditCode = AddField(form, "PhoneEditCode", QStringLiteral("验证码:"), 6, FieldEcho::Plain, SendRegPhoneBtn);
     EditPasswd = AddField(form, "EditPasswd", QStringLiteral("密码:"), 18, FieldEcho::Masked);
     Edit1 = AddField(form, "Edit1", QStringLiteral("姓名:"));
     Edit2 = AddField(form, "Edit2", QStringLiteral("身份证号:"));

@@ -3,7 +3,6 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,32 +23,20 @@ TFrmPhoneRegAccount::TFrmPhoneRegAccount(IAccountDialogHost& host, QWidget* pare
     auto* group = new QGroupBox(QStringLiteral("注册账号"), this);
     auto* form = new QFormLayout(group);
     edID = AddField(form, "edID", QStringLiteral("手机号"), 20);
-    edPwd = new QLineEdit(group);
-    edPwd->setObjectName(QStringLiteral("edPwd"));
-    edPwd->setMaxLength(10);
     SendRegPhoneBtn = new QPushButton(QStringLiteral("发送"), group);
     SendRegPhoneBtn->setAutoDefault(false);
-    auto* codeRow = new QHBoxLayout;
-    codeRow->addWidget(edPwd);
-    codeRow->addWidget(SendRegPhoneBtn);
-    form->addRow(QStringLiteral("验证码"), codeRow);
+    // This field holds the SMS code.
+    edPwd = AddField(form, "edPwd", QStringLiteral("验证码"), 10, FieldEcho::Plain, SendRegPhoneBtn);
     EditPasswd = AddField(form, "EditPasswd", QStringLiteral("设置密码"), 32, FieldEcho::Masked);
 
-    okButton = new QPushButton(QStringLiteral("确定"), this);
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const DialogButtons buttons = AddDialogButtons(this, layout, QStringLiteral("确定"));
+    okButton = buttons.confirm;
+    cancelButton = buttons.cancel;
 
     m_countdown = new PhoneRegCountdown(m_host, SendRegPhoneBtn, this);
     connect(okButton, &QPushButton::clicked, this, &TFrmPhoneRegAccount::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(SendRegPhoneBtn, &QPushButton::clicked, this, &TFrmPhoneRegAccount::sendCode);
 }
 

@@ -2,7 +2,6 @@
 #include "ui/dialogs/t_frm_real_name.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,21 +28,14 @@ TFrmRealName::TFrmRealName(IAccountDialogHost& host, QWidget* parent)
     editCardName = AddField(form, "editCardName", QStringLiteral("真实姓名:"));
     EditCardId = AddField(form, "EditCardId", QStringLiteral("身份证号:"));
 
-    confirmButton = new QPushButton(QStringLiteral("确认"), this);
-    confirmButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(confirmButton);
-    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(notice);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const DialogButtons buttons = AddDialogButtons(this, layout, QStringLiteral("确认"));
+    confirmButton = buttons.confirm;
+    cancelButton = buttons.cancel;
 
     connect(confirmButton, &QPushButton::clicked, this, &TFrmRealName::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFrmRealName::~TFrmRealName() {

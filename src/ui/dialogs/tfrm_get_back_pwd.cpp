@@ -2,7 +2,6 @@
 #include "ui/dialogs/tfrm_get_back_pwd.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,20 +23,13 @@ TfrmGetBackPwd::TfrmGetBackPwd(IAccountDialogHost& host, QWidget* parent)
     edA2 = AddField(form, "edA2", QStringLiteral("答案二"));
     edPwd = AddField(form, "edPwd", QStringLiteral("新的密码"));
 
-    submitButton = new QPushButton(QStringLiteral("提交"), this);
-    submitButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(submitButton);
-    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const DialogButtons buttons = AddDialogButtons(this, layout, QStringLiteral("提交"));
+    submitButton = buttons.confirm;
+    cancelButton = buttons.cancel;
 
     connect(submitButton, &QPushButton::clicked, this, &TfrmGetBackPwd::submit);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmGetBackPwd::enableButtons() {
