@@ -96,24 +96,32 @@ TEST(BuildAccountParams, SignsWithTheKeyItIsGiven) {
     EXPECT_EQ(b.last(), "sign=" + md5Of("ext=e30=&platform=pother"));
 }
 
-// The real name travels percent-encoded once in the entry (so the signature covers that form) and twice in the
-// body. Values worked by hand for a whole real-name request.
-TEST(PrepareAccountPost, RealNameRequestWorkedByHand) {
+// The environment of the requests worked by hand below.
+AccountEnvironment workedEnvironment() {
     AccountEnvironment env;
     env.record.sPlatform = "p";
     env.record.sCpGameId = "c";
     env.record.sSubject = "s";
     env.record.sGameId = "g";
+    env.record.sAgentId = "ag";
     env.record.sPlaceId = "pl";
     env.record.sPromoteId = "pr";
     env.record.sSdkAppId = "a";
     env.record.sSdkAppKey = "k";
     env.record.sSdkChannel = "ch";
     env.record.sAppName = QStringLiteral("奥鲁");
+    env.serverId = 7;
     env.osName = "Win ";
     env.deviceId = "D";
     env.computerName = "PC";
     env.equipmentNumber = "E";
+    return env;
+}
+
+// The real name travels percent-encoded once in the entry (so the signature covers that form) and twice in the
+// body. Values worked by hand for a whole real-name request.
+TEST(PrepareAccountPost, RealNameRequestWorkedByHand) {
+    const AccountEnvironment env = workedEnvironment();
     AccountSession session;
     session.ext_uid = "eu";
     session.small_id = "9";
@@ -162,20 +170,7 @@ TEST(PrepareAccountPost, RealNameRequestWorkedByHand) {
 // Registration by name: "sdkAppid" keeps its capitals but sorts as lower case, the extension keeps the order the
 // entries were added in, and spaces travel as "+". Values worked by hand.
 TEST(PrepareAccountPost, NameRegistrationWorkedByHand) {
-    AccountEnvironment env;
-    env.record.sPlatform = "p";
-    env.record.sCpGameId = "c";
-    env.record.sSubject = "s";
-    env.record.sGameId = "g";
-    env.record.sAgentId = "ag";
-    env.record.sPlaceId = "pl";
-    env.record.sPromoteId = "pr";
-    env.record.sSdkAppId = "a";
-    env.record.sSdkAppKey = "k";
-    env.record.sSdkChannel = "ch";
-    env.serverId = 7;
-    env.osName = "Win ";
-    env.deviceId = "D";
+    const AccountEnvironment env = workedEnvironment();
     AccountSession session;
     session.token = "not sent";
 

@@ -141,6 +141,15 @@ protected:
         return origin + object.rect.center();
     }
 
+    // oru-devserver with its account side, the launcher's account service pointed at it, the gate connected.
+    void startWithAccountService() {
+        startDevserver({"gateway=none"});
+        ASSERT_FALSE(dev.accountUrl().isEmpty()) << dev.output().toStdString();
+        ASSERT_TRUE(ws.addSiteSettings("[account]\nbase_url=" + dev.accountUrl().toUtf8() + "\n"));
+        startLauncher(record(dev.gatewayUrl()), launcher);
+        waitForHandshake(dev.gatePort(kFirstServer));
+    }
+
     // Types an account whose password is its own name into the two edits.
     void enterAccount(XInput& input) const {
         input.click(centreOf("AccountEdit"));
@@ -269,11 +278,9 @@ TEST_F(ScreenshotJourney, TheScreenShowsTheSkinnedWindowWithTheGateConnected) {
 // service sees a signed login, the sub-account dialog comes up over the window, and Enter signs in with the first
 // sub-account.
 TEST_F(ScreenshotJourney, ThePlayerSignsInAndPicksASubAccount) {
-    startDevserver({"gateway=none"});
-    ASSERT_FALSE(dev.accountUrl().isEmpty()) << dev.output().toStdString();
-    ASSERT_TRUE(ws.addSiteSettings("[account]\nbase_url=" + dev.accountUrl().toUtf8() + "\n"));
-    startLauncher(record(dev.gatewayUrl()), launcher);
-    waitForHandshake(dev.gatePort(kFirstServer));
+    startWithAccountService();
+    if (HasFatalFailure())
+        return;
 
     XInput input;
     QString error;
@@ -387,11 +394,9 @@ TEST_F(ScreenshotJourney, ThePlayerSignsInAndTheGameStarts) {
 // The player registers a new account with the skin's register button, then signs in with it: the dialog sends a
 // signed registration, oru-devserver remembers the account, and its password (not its name) signs it in.
 TEST_F(ScreenshotJourney, ThePlayerRegistersAnAccountAndSignsInWithIt) {
-    startDevserver({"gateway=none"});
-    ASSERT_FALSE(dev.accountUrl().isEmpty()) << dev.output().toStdString();
-    ASSERT_TRUE(ws.addSiteSettings("[account]\nbase_url=" + dev.accountUrl().toUtf8() + "\n"));
-    startLauncher(record(dev.gatewayUrl()), launcher);
-    waitForHandshake(dev.gatePort(kFirstServer));
+    startWithAccountService();
+    if (HasFatalFailure())
+        return;
 
     XInput input;
     QString error;
