@@ -4,6 +4,7 @@
 
 #include "backend_fixture.h"
 #include "directory/server_info.h"
+#include "support/zip_builder.h"
 #include "unrar/rar_writer.h"
 #include "update/update_manager.h"
 
@@ -60,6 +61,20 @@ TEST_F(ArchiveItems, InstallEveryEntryOnlyWhenTheItemsFileMatchesItsDigest) {
             EXPECT_EQ(readAll(home() + "/" + folder + "/sub/b.txt"), "beta");
         }
     }
+}
+
+TEST_F(ArchiveItems, ZipPackagesAreToldBySignatureAndInstalledTheSameWay) {
+    serve("pack.zip", oru::testing::buildZip({{"a.txt", "alpha"}, {"sub/", {}}, {"sub/b.txt", "beta"}}));
+    TUpdateItem item;
+    item.FUrl = base() + "/files/pack.zip";
+    item.FZip = true;
+    item.FFileName = "a.txt";
+    item.FCode = md5Of("alpha");
+    ASSERT_TRUE(QDir(home()).mkpath("sub"));
+    const testing::ToolRun run = download(item);
+    EXPECT_TRUE(run.error.isEmpty()) << run.error.toStdString();
+    EXPECT_EQ(homeFiles(), QStringList({"a.txt", "sub/b.txt"}));
+    EXPECT_EQ(readAll(home() + "/sub/b.txt"), "beta");
 }
 
 TEST_F(ArchiveItems, LaterEntriesAreNotInstalledAfterAFailingOne) {
