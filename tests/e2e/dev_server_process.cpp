@@ -17,8 +17,9 @@ DevServerProcess::~DevServerProcess() {
 bool DevServerProcess::start(const QString& siteFolder,
                              const QStringList& faults,
                              const QProcessEnvironment& environment,
-                             QString* error) {
-    QStringList arguments = {QStringLiteral("--folder"), siteFolder, QStringLiteral("--port"), QStringLiteral("0"),
+                             QString* error,
+                             int port) {
+    QStringList arguments = {QStringLiteral("--folder"), siteFolder, QStringLiteral("--port"), QString::number(port),
                              QStringLiteral("--lifetime"), QStringLiteral("90")};
     for (const QString& fault : faults)
         arguments << QStringLiteral("--fault") << fault;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 #include <csignal>
 
 #include "journey.h"
@@ -44,10 +45,33 @@ protected:
         return ids;
     }
 
+    // The directory's addresses are fixed before oru-devserver starts: the new launcher's record holds them, and the
+    // mod list served from the start holds that launcher's MD5.
+    QJsonObject fixedRecord() const {
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        QJsonObject rec = record(base + QStringLiteral("/gsl/gateway"));
+        rec["ServerListURL2"] = base + QStringLiteral("/backup1/modlist.json");
+        rec["ServerListURL3"] = base + QStringLiteral("/backup2/modlist.json");
+        return rec;
+    }
+
+    void SetUp() override {
+        Journey::SetUp();
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+
+    void startFixedDevserver() {
+        QString error;
+        ASSERT_TRUE(dev.start(ws.siteFolder(), {"gateway=none"}, ws.environment(), &error, port)) << error.toStdString();
+        ASSERT_EQ(dev.gatewayUrl(), fixedRecord().value("ServerListURL").toString());
+    }
+
     // Packs the newer launcher (the same one with another record value, so its bytes and MD5 differ), serves it at
     // /files/new-launcher and names it in the mod list with `md5`.
     void offerNewLauncher(const std::function<QString(const QByteArray&)>& md5Of) {
-        QJsonObject rec = record(QStringLiteral("http://127.0.0.1:1/unused"));
+        QJsonObject rec = fixedRecord();
         rec["nGMNum"] = 2;
         QString error;
         const QString packed = ws.pack(rec, QStringLiteral("new-image"), &error);
@@ -72,6 +96,7 @@ protected:
     }
 
     QByteArray newLauncher;
+    int port = 0;
 };
 
 QString lowerMd5(const QByteArray& bytes) {
@@ -81,9 +106,9 @@ QString lowerMd5(const QByteArray& bytes) {
 // The digest in lower case: letter case does not matter.
 TEST_F(SelfUpdate, NewLauncherReplacesTheOldOneAndStarts) {
     offerNewLauncher(lowerMd5);
-    startDevserver({"gateway=none"});
+    startFixedDevserver();
     QString error;
-    const QString packed = ws.pack(record(dev.gatewayUrl()), QString::fromLatin1(kLauncherName), &error);
+    const QString packed = ws.pack(fixedRecord(), QString::fromLatin1(kLauncherName), &error);
     ASSERT_FALSE(packed.isEmpty()) << error.toStdString();
     const QByteArray oldLauncher = readFile(packed);
     ASSERT_NE(oldLauncher, newLauncher);
@@ -109,8 +134,8 @@ TEST_F(SelfUpdate, NewLauncherReplacesTheOldOneAndStarts) {
 
 TEST_F(SelfUpdate, WrongDigestKeepsTheRunningLauncher) {
     offerNewLauncher([](const QByteArray& bytes) { return lowerMd5(bytes + "x").toUpper(); });
-    startDevserver({"gateway=none"});
-    startLauncher(record(dev.gatewayUrl()), launcher, QString::fromLatin1(kLauncherName));
+    startFixedDevserver();
+    startLauncher(fixedRecord(), launcher, QString::fromLatin1(kLauncherName));
     const QByteArray oldLauncher = readFile(launcherPath());
 
     waitForHandshake(dev.gatePort(kFirstServer));
