@@ -2,16 +2,41 @@
 #include "update/archive_unpack.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "update/t_rar.h"
+#include "update/zip_extractor.h"
 
 namespace oru::update {
+
+namespace {
+
+bool isZip(const QString& archive) {
+    QFile file(archive);
+    const QByteArray magic = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+    return magic == QByteArrayLiteral("PK\x03\x04") || magic == QByteArrayLiteral("PK\x05\x06");
+}
+
+bool unpackZip(const QString& archive, const QString& folder, QStringList* names, QString* error) {
+    ZipExtractor zip;
+    if (!zip.list(archive) || !zip.extract(archive, folder)) {
+        *error = zip.errorText();
+        return false;
+    }
+    for (const ZipEntry& entry : zip.directory().entries)
+        names->append(QString::fromUtf8(confinedEntryPath(entry)));
+    return true;
+}
+
+}  // namespace
 
 bool UnpackArchive(const QString& archive,
                    const QString& rarLibrary,
                    const QString& folder,
                    QStringList* names,
                    QString* error) {
+    if (isZip(archive))
+        return unpackZip(archive, folder, names, error);
     TRAR rar;
     rar.DllName = rarLibrary;
     QString failure;

@@ -1,4 +1,5 @@
-// Unpacks a downloaded archive into a folder with the RAR component and lists its entries in archive order.
+// Unpacks a downloaded archive into a folder and lists its entries in archive order: a RAR archive with the RAR
+// component, a zip package (told by its signature) with the zip extractor.
 #pragma once
 
 #include <QString>
@@ -6,8 +7,8 @@
 
 namespace oru::update {
 
-// Opens `archive` with the RAR library at `rarLibrary`, appends every listed entry name (with "/" between folders)
-// to *names and extracts all entries below `folder`, keeping their folders. False with *error when the archive
+// Opens `archive` (a RAR archive with the library at `rarLibrary`), appends every listed entry name (with "/" between
+// folders) to *names and extracts all entries below `folder`, keeping their folders. False with *error when the archive
 // cannot be opened or an entry cannot be extracted.
 bool UnpackArchive(const QString& archive,
                    const QString& rarLibrary,

@@ -6,9 +6,14 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 #include <QFile>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace oru::update {
 
@@ -59,6 +64,27 @@ bool FileMd5Hex(const QString& path, QString* hex, QString* error) {
             QStringLiteral("cannot read %1: %2").arg(path, readError.isEmpty() ? QStringLiteral("MD5") : readError));
     *hex = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), static_cast<int>(length)).toHex());
     return true;
+}
+
+QStringList FilesMd5Hex(const QStringList& paths, int threads) {
+    QStringList digests(paths.size());
+    const int cores = std::max(1, QThread::idealThreadCount());
+    const int count = std::min<qsizetype>(threads > 0 ? threads : cores, std::max<qsizetype>(paths.size(), 1));
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++) {
+            QString hex;
+            if (FileMd5Hex(paths[i], &hex))
+                digests[i] = hex;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < count; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+    return digests;
 }
 
 bool SameMd5Text(const QString& a, const QString& b) {

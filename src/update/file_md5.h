@@ -2,11 +2,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace oru::update {
 
 // Lower-case hexadecimal MD5 of the file's bytes; false (with *error) when it cannot be read.
 bool FileMd5Hex(const QString& path, QString* hex, QString* error = nullptr);
+
+// The lower-case hex MD5 of every file, in order, verified on up to `threads` threads at once (0: one per core);
+// an unreadable file gives an empty text.
+QStringList FilesMd5Hex(const QStringList& paths, int threads = 0);
 
 // Two MD5 texts name the same digest when they match ignoring letter case and surrounding blanks.
 bool SameMd5Text(const QString& a, const QString& b);

@@ -20,6 +20,7 @@
 #include "directory/mod_list_substitution.h"
 #include "file_route.h"
 #include "idle_limit.h"
+#include "share_route.h"
 
 namespace oru::devserver {
 
@@ -313,6 +314,10 @@ DirectoryService::Answer DirectoryService::route(const QString& target,
             return {404, "{\"error\":\"no such document\"}"};
         return {200, isMod ? servedModList(name) : servedServerList(name)};
     }
+
+    FileAnswer share;
+    if (ServeShare(m_folder.dir + QStringLiteral("/files"), baseUrl(), path, query, &share, endpoint))
+        return {share.status, std::move(share.body), std::move(share.headers)};
 
     if (path.startsWith(QLatin1String("/files/"))) {
         *endpoint = QStringLiteral("files");

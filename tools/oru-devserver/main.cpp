@@ -52,6 +52,13 @@ Paths:
   /backup1/NAME, /backup2/NAME                     unsigned mod list (the record's backup URLs)
   /files/NAME                                      DIR/files/NAME as is; one byte range per request (206, or
                                                    416 when it starts at or after the end)
+  /s/baidu/NAME                                    a Baidu share page whose "dlink" names /files/NAME
+  /s/360/NAME                                      a 360 share page (short address and file id of NAME)
+  /share/downloadfile?nid=N&shorturl=S             the 360 download service: the /files/ address of the file
+  /s/album/NAME                                    an album page with the picture sign of NAME
+  /picture/detail/SIGN                             the album's pictures (names sort into file order)
+  /album/pic/SIGN/K                                picture K: a 24-bit BMP carrying 48 KiB piece K of the file
+  (the launcher's [update] album_origin and netdisk360_origin point at http://127.0.0.1:PORT for these)
 A request whose signature fails is answered 403.
 
 Account service (its own port, printed as "account URL"): POST /v1/login, /v1/sec_login, /v1/add_small,
