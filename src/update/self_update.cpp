@@ -120,8 +120,9 @@ SelfUpdateOutcome SelfUpdate::UpdateMySelf(const directory::TServerInfo& info, c
         QStringList sources;
         tool->ExtractFiles(sources);
         // Folders of an archive are made by the script as their files arrive.
-        sources.erase(std::remove_if(sources.begin(), sources.end(), [](const QString& s) { return QFileInfo(s).isDir(); }),
-                      sources.end());
+        sources.erase(
+            std::remove_if(sources.begin(), sources.end(), [](const QString& s) { return QFileInfo(s).isDir(); }),
+            sources.end());
         const QString newLauncher = context.homeFolder + info.FLoginVerFile;
         const QStringList targets =
             Targets(sources, tool->ExtractPath(), item.FZip, context.homeFolder, info.FLoginVerFile);

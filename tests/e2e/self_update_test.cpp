@@ -64,7 +64,8 @@ protected:
 
     void startFixedDevserver() {
         QString error;
-        ASSERT_TRUE(dev.start(ws.siteFolder(), {"gateway=none"}, ws.environment(), &error, port)) << error.toStdString();
+        ASSERT_TRUE(dev.start(ws.siteFolder(), {"gateway=none"}, ws.environment(), &error, port))
+            << error.toStdString();
         ASSERT_EQ(dev.gatewayUrl(), fixedRecord().value("ServerListURL").toString());
     }
 
@@ -91,9 +92,7 @@ protected:
     }
 
     QString launcherPath() const { return ws.path(QString::fromLatin1(kLauncherName)); }
-    QStringList scriptsLeft() const {
-        return QDir(ws.tempFolder()).entryList({QStringLiteral("*.sh")}, QDir::Files);
-    }
+    QStringList scriptsLeft() const { return QDir(ws.tempFolder()).entryList({QStringLiteral("*.sh")}, QDir::Files); }
 
     QByteArray newLauncher;
     int port = 0;

@@ -76,7 +76,21 @@ bool Workspace::copyDemoSite(QString* error) {
         }
         QFile::setPermissions(QDir(siteFolder()).filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    return InPrivateNetwork() || useFreeGatePorts(error);
+    return withoutUpdates(error) && (InPrivateNetwork() || useFreeGatePorts(error));
+}
+
+bool Workspace::withoutUpdates(QString* error) const {
+    const QString path = QDir(siteFolder()).filePath(QStringLiteral("modlist.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read ") + path;
+        return false;
+    }
+    QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    for (const char* key : {"UpdateItems", "LoginVerURL", "LoginVerFile", "LoginVerMD5", "LoginVerKind", "LoginVerZip"})
+        document.remove(QLatin1String(key));
+    return writeFile(path, QJsonDocument(document).toJson());
 }
 
 bool Workspace::useFreeGatePorts(QString* error) const {
