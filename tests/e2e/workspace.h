@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "config/site_settings.h"
 
@@ -48,6 +49,8 @@ public:
 private:
     bool useFreeGatePorts(QString* error) const;
     bool withoutUpdates(QString* error) const;
+    // Reads a JSON document of the site folder, lets `edit` change it and writes it back.
+    bool editSiteDocument(const QString& name, const std::function<void(QJsonObject&)>& edit, QString* error) const;
 
     QTemporaryDir m_root;
     // What the launcher reads from confPath(): the cache file's password.
