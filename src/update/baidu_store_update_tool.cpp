@@ -17,10 +17,7 @@ void TBAIDUStoreUpdateTool::Prepare() {
 }
 
 bool TBAIDUStoreUpdateTool::DoDownload() {
-    if (m_urlChecked)
-        return plainDownload();
-    print(UpdateItem()->FFileName + QStringLiteral("下载失败"));
-    return false;
+    return resolvedDownload(m_urlChecked);
 }
 
 }  // namespace oru::update

@@ -2,7 +2,6 @@
 #include "update/file_install.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
@@ -17,8 +16,6 @@
 namespace oru::update {
 
 namespace {
-
-constexpr size_t kChunk = 1024 * 1024;
 
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -43,52 +40,6 @@ public:
 private:
     int m_fd;
 };
-
-bool writeAll(int fd, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Copies `in` to `out`, hashing what passes; the lower-case hex digest goes to *hex.
-bool copyHashing(int in, int out, QString* hex, QString* error) {
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> owner(ctx, &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) != 1) {
-        *error = QStringLiteral("MD5 is not available");
-        return false;
-    }
-    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kChunk);
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.get(), kChunk);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = QStringLiteral("cannot read: ") + systemError();
-            return false;
-        }
-        EVP_DigestUpdate(ctx, buffer.get(), static_cast<size_t>(n));
-        if (!writeAll(out, buffer.get(), static_cast<size_t>(n))) {
-            *error = QStringLiteral("cannot write: ") + systemError();
-            return false;
-        }
-    }
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(ctx, md, &length);
-    *hex = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), static_cast<int>(length)).toHex());
-    return true;
-}
 
 }  // namespace
 
@@ -127,7 +78,7 @@ bool InstallFile(const QString& source, const QString& target, const QString& ex
             ::unlink(staging.constData());
     };
     QString hex;
-    if (!copyHashing(in.get(), out.get(), &hex, error)) {
+    if (!Md5OfDescriptor(in.get(), out.get(), &hex, error)) {
         *error = target + QStringLiteral(": ") + *error;
         dropStaging();
         return false;

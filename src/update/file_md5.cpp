@@ -21,49 +21,72 @@ namespace {
 
 constexpr size_t kChunk = 1024 * 1024;
 
-struct DigestContext {
-    DigestContext() : ctx(EVP_MD_CTX_new()) {}
-    ~DigestContext() { EVP_MD_CTX_free(ctx); }
-    EVP_MD_CTX* ctx;
-};
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool writeAll(int fd, const unsigned char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 }  // namespace
 
-bool FileMd5Hex(const QString& path, QString* hex, QString* error) {
-    const auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
+bool Md5OfDescriptor(int in, int out, QString* hex, QString* error) {
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) {
+        *error = QStringLiteral("MD5 is not available");
         return false;
-    };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    DigestContext digest;
-    bool ok = digest.ctx && EVP_DigestInit_ex(digest.ctx, EVP_md5(), nullptr) == 1;
+    }
     const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kChunk);
-    QString readError;
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer.get(), kChunk);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.get(), kChunk);
         if (n == 0)
             break;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            readError = QString::fromLocal8Bit(std::strerror(errno));
-            ok = false;
-            break;
+            *error = QStringLiteral("cannot read: ") + systemError();
+            return false;
         }
-        ok = EVP_DigestUpdate(digest.ctx, buffer.get(), static_cast<size_t>(n)) == 1;
+        EVP_DigestUpdate(ctx.get(), buffer.get(), static_cast<size_t>(n));
+        if (out >= 0 && !writeAll(out, buffer.get(), static_cast<size_t>(n))) {
+            *error = QStringLiteral("cannot write: ") + systemError();
+            return false;
+        }
     }
-    ::close(fd);
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!ok || EVP_DigestFinal_ex(digest.ctx, md, &length) != 1)
-        return fail(
-            QStringLiteral("cannot read %1: %2").arg(path, readError.isEmpty() ? QStringLiteral("MD5") : readError));
+    EVP_DigestFinal_ex(ctx.get(), md, &length);
     *hex = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), static_cast<int>(length)).toHex());
     return true;
+}
+
+bool FileMd5Hex(const QString& path, QString* hex, QString* error) {
+    QString why;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = QStringLiteral("cannot open %1: %2").arg(path, systemError());
+    } else {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        const bool ok = Md5OfDescriptor(fd, -1, hex, &why);
+        ::close(fd);
+        if (ok)
+            return true;
+        why = path + QStringLiteral(": ") + why;
+    }
+    if (error)
+        *error = why;
+    return false;
 }
 
 QStringList FilesMd5Hex(const QStringList& paths, int threads) {

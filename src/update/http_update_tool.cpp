@@ -26,6 +26,13 @@ void THttpUpdateTool::Cancel() {
         m_request->cancel();
 }
 
+bool THttpUpdateTool::resolvedDownload(bool urlChecked) {
+    if (urlChecked)
+        return plainDownload();
+    print(UpdateItem()->FFileName + QStringLiteral("下载失败"));
+    return false;
+}
+
 bool THttpUpdateTool::plainDownload() {
     m_position = 0;
     m_docEnded = false;

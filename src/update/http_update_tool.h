@@ -28,6 +28,8 @@ protected:
     void setAddress(const QUrl& address) { m_address = address; }
     // The plain download, also used by the share-page kinds once their address is resolved.
     bool plainDownload();
+    // The share-page kinds: the plain download once their address is resolved, else a "下载失败" status.
+    bool resolvedDownload(bool urlChecked);
 
 private:
     QUrl m_address;

@@ -27,10 +27,7 @@ void T360StoreUpdateTool::Prepare() {
 }
 
 bool T360StoreUpdateTool::DoDownload() {
-    if (m_urlChecked)
-        return plainDownload();
-    print(UpdateItem()->FFileName + QStringLiteral("下载失败"));
-    return false;
+    return resolvedDownload(m_urlChecked);
 }
 
 }  // namespace oru::update

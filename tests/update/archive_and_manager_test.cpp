@@ -208,3 +208,32 @@ TEST_F(Manager, DownloadByRunsTheEnabledItemsOfOnePassInOrderAndSurvivesAFailing
 
 }  // namespace
 }  // namespace oru::update
+
+namespace oru::update {
+namespace {
+
+TEST_F(Manager, CancelFailsTheRunningDownloadAndStartsNoFurtherItem) {
+    serve("big.bin", testing::patternBytes(8 * 1024 * 1024));
+    serve("small.bin", "small");
+    directory::TServerInfo info;
+    for (const char* name : {"big.bin", "small.bin"}) {
+        directory::TUpdateItem* item = info.UpdateItems().Add();
+        item->FFileName = name;
+        item->FUrl = base() + "/files/" + name;
+    }
+    TUpdateManager manager(&info, m_settings);
+    manager.HomePath = home();
+    QStringList printed;
+    QObject::connect(&manager, &TUpdateManager::OnPrint,
+                     [&](directory::TUpdateItem*, const QString& text) { printed.append(text); });
+    QObject::connect(&manager, &TUpdateManager::OnProgress, [&](directory::TUpdateItem*, qint64 all, qint64 position) {
+        if (position < all)
+            manager.Cancel();
+    });
+    manager.DownloadBy(TutDownType::dtSystem);
+    EXPECT_EQ(printed, QStringList({"正在检查：big.bin", "正在更新：big.bin", "更新失败：big.bin"}));
+    EXPECT_TRUE(homeFiles().isEmpty()) << homeFiles().join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace oru::update

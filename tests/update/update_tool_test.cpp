@@ -8,6 +8,7 @@
 #include "support/test_files.h"
 #include "update/album_update_tool.h"
 #include "update/baidu_store_update_tool.h"
+#include "update/file_md5.h"
 #include "update/ftp_update_tool.h"
 #include "update/http_update_tool.h"
 #include "update/store360_update_tool.h"
@@ -131,6 +132,29 @@ TEST(CheckNeedUpdate, AnAssignedEventDecidesAlone) {
         EXPECT_TRUE(startedFalse);
     }
     EXPECT_EQ(printed, 0);
+}
+
+}  // namespace
+}  // namespace oru::update
+
+namespace oru::update {
+namespace {
+
+TEST(FileDigests, KeepTheOrderOfTheFilesWhateverTheThreads) {
+    QTemporaryDir dir;
+    QStringList paths;
+    QStringList expected;
+    for (int i = 0; i < 7; ++i) {
+        // Sizes around the 1 MiB read chunk.
+        const QByteArray bytes((i % 3) * 1024 * 1024 + i * 1000, static_cast<char>('a' + i));
+        paths.append(dir.filePath(QStringLiteral("f%1").arg(i)));
+        testing::writeAll(paths.last(), bytes);
+        expected.append(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    }
+    paths.insert(3, dir.filePath("missing"));
+    expected.insert(3, QString());
+    for (const int threads : {1, 2, 5, 0})
+        EXPECT_EQ(FilesMd5Hex(paths, threads), expected) << threads;
 }
 
 }  // namespace
