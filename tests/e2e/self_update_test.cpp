@@ -26,9 +26,15 @@ QByteArray readFile(const QString& path) {
 class SelfUpdate : public Journey {
 protected:
     void TearDown() override {
-        // The launcher the script started is no child of ours: end it by the id it announced.
-        for (qint64 pid : launcherIds())
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        // The launcher the script started is no child of ours: once the script is done, end every process that
+        // runs the scenario's launcher file.
+        WaitUntil([&] { return scriptsLeft().isEmpty(); }, 10000);
+        const QString target = QFileInfo(launcherPath()).canonicalFilePath();
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+            if (!target.isEmpty() && (exe == target || exe == target + QStringLiteral(" (deleted)")))
+                ::kill(static_cast<pid_t>(pid.toLongLong()), SIGKILL);
+        }
         Journey::TearDown();
     }
 
