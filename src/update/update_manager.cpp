@@ -29,6 +29,10 @@ void TUpdateManager::Cancel() {
 }
 
 void TUpdateManager::DownloadBy(directory::TutDownType downType) {
+    // A handler of our own signals may not start a second pass inside the running one.
+    if (m_running)
+        return;
+    m_running = true;
     m_cancelled = false;
     const directory::TUpdateItems& items = m_serverInfo->UpdateItems();
     for (int i = 0; i < items.Count() && !m_cancelled; ++i) {
@@ -61,6 +65,7 @@ void TUpdateManager::DownloadBy(directory::TutDownType downType) {
         emit OnFileEnd();
         m_currentItem = nullptr;
     }
+    m_running = false;
 }
 
 }  // namespace oru::update

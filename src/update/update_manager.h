@@ -25,7 +25,8 @@ public:
     TUpdateManager(directory::TServerInfo* serverInfo, config::UpdateSettings settings, QObject* parent = nullptr);
     ~TUpdateManager() override;
 
-    // Runs every enabled item whose pass is `downType`. An error of one item ends that item only.
+    // Runs every enabled item whose pass is `downType`. An error of one item ends that item only. Called again while
+    // a pass runs (from one of its signals), it does nothing.
     void DownloadBy(directory::TutDownType downType);
     // Stops the running pass: the current download fails and no further item starts.
     void Cancel();
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<TUpdateTool> m_activeItem;  // FActiveItem
     directory::TUpdateItem* m_currentItem = nullptr;
     bool m_cancelled = false;
+    bool m_running = false;
 };
 
 }  // namespace oru::update

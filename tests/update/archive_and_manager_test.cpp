@@ -155,9 +155,14 @@ TEST_F(Manager, DownloadByRunsTheEnabledItemsOfOnePassInOrderAndSurvivesAFailing
     manager.HomePath = home();
     manager.RARDLLFile = QStringLiteral(ORU_UNRAR_LIBRARY);
     QStringList events;
+    bool reentered = false;
     QObject::connect(&manager, &TUpdateManager::OnFileBegin, [&] {
         EXPECT_EQ(manager.ActiveItem(), nullptr);
         events.append("begin " + manager.CurrentItem()->FFileName);
+        if (!reentered) {
+            reentered = true;
+            manager.DownloadBy(TutDownType::dtBackground);  // ignored while the pass runs
+        }
     });
     QObject::connect(&manager, &TUpdateManager::OnFileEnd, [&] { events.append("end"); });
     QObject::connect(&manager, &TUpdateManager::OnPrint, [&](directory::TUpdateItem* item, const QString& text) {
