@@ -18,8 +18,10 @@
 #include "core/launcher_startup.h"
 #include "core/local_settings.h"
 #include "core/rar_library.h"
+#include "core/self_update_step.h"
 #include "core/termination_signals.h"
 #include "core/tu_client_app.h"
+#include "core/update_pass_steps.h"
 #include "core/window_account_dialogs.h"
 #include "platform/linux/file_machine_registry.h"
 #include "platform/linux/linux_machine_facts.h"
@@ -63,8 +65,8 @@ oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state,
                                                        site.directory(), site.env(), site.codec());
     s.clientFolder = std::make_unique<ClientFolderSteps>(std::make_unique<oru::platform::FileMachineRegistry>());
     s.installer = std::make_unique<NoClientInstaller>();
-    s.selfUpdater = std::make_unique<NoSelfUpdater>();
-    s.updatePasses = std::make_unique<NoUpdatePasses>();
+    s.selfUpdater = std::make_unique<SelfUpdateStep>(*s.directory, platform, site.update());
+    s.updatePasses = std::make_unique<UpdatePassSteps>(site.update());
     s.launcher = std::make_unique<GameStart>(platform, site.codec(), site.env(), site.platform());
     s.account = std::make_unique<oru::account::AccountService>(
         oru::account::AccountServiceSettings{site.accountBaseUrl, site.accountSignKey, {}});

@@ -33,6 +33,8 @@ signals:
     void progress(qint64 maximum, qint64 position);
     void fileStarted();
     void fileFinished();
+    // A pass of `items` update items starts: every overall bar runs from 0 to `items`.
+    void passStarted(qint64 items);
     // An update item of `size` bytes starts; its end moves the overall bar on.
     void itemStarted(qint64 size);
     void itemFinished();

@@ -33,6 +33,7 @@ void ProgressView::follow(const LongJob& job) {
     connect(&job, &LongJob::fileFinished, this, &ProgressView::OnFileEnd);
     connect(&job, &LongJob::itemStarted, this, &ProgressView::OnUpdateItemBegin);
     connect(&job, &LongJob::itemFinished, this, &ProgressView::OnUpdateItemEnd);
+    connect(&job, &LongJob::passStarted, this, &ProgressView::OnPassBegin);
 }
 
 void ProgressView::OnProgress(qint64 maximum, qint64 position) {
@@ -67,6 +68,14 @@ void ProgressView::OnUpdateItemBegin(qint64 size) {
 
 void ProgressView::OnUpdateItemEnd() {
     stepOverall(m_controls.allProgressBar);
+}
+
+void ProgressView::OnPassBegin(qint64 items) {
+    const int maximum = static_cast<int>(std::clamp<qint64>(items, 0, std::numeric_limits<int>::max()));
+    for (ui::TuAllProgressBar* bar : m_controls.all<ui::TuAllProgressBar>()) {
+        bar->setRange(0, maximum);
+        bar->setValue(0);
+    }
 }
 
 }  // namespace oru::core

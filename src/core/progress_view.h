@@ -23,6 +23,8 @@ public:
     void OnFileEnd();
     void OnUpdateItemBegin(qint64 size);
     void OnUpdateItemEnd();
+    // Every overall bar of the main window, not only the bound one.
+    void OnPassBegin(qint64 items);
 
 private:
     const BoundControls& m_controls;

@@ -4,12 +4,14 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "directory/directory_log.h"
 #include "directory/json_read.h"
 #include "directory/mod_list_substitution.h"
 
 namespace oru::directory {
 
 bool TModinfo::InitModinfo(const QString& Source, QString& GameType) {
+    updates = {};
     if (Source.isEmpty())
         return false;
     QJsonObject root;
@@ -47,6 +49,10 @@ bool TModinfo::InitModinfo(const QString& Source, QString& GameType) {
         ModeItemAray.homeURL = jsonText(m, QStringLiteral("homeURL"));
         ModeItemAray.helpURL = jsonText(m, QStringLiteral("helpURL"));
     }
+    QStringList problems;
+    updates = ModListUpdates::read(root, &problems);
+    for (const QString& problem : problems)
+        qCWarning(lcDirectory).noquote() << "mod list update member ignored:" << problem;
     return true;
 }
 

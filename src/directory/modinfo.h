@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "directory/mod_list_updates.h"
+
 namespace oru::directory {
 
 struct TModDateItem {
@@ -21,7 +23,8 @@ struct TModDateItem {
 class TModinfo {
 public:
     // Reads a mod list text (plain JSON, or a scrambled one). True when it parsed as a JSON object. The game type
-    // becomes "kv25D" when the document names exactly that type, and is left alone otherwise.
+    // becomes "kv25D" when the document names exactly that type, and is left alone otherwise. Malformed update
+    // members are left out with a log line.
     bool InitModinfo(const QString& Source, QString& GameType);
 
     QString WinUrl() const { return ModeItemAray.winURL; }
@@ -43,6 +46,8 @@ public:
     TModDateItem ModeItemAray;
     bool FneedNP = false;
     bool FisEncrypt = false;
+    // The update members of the last document read; empty when it had none.
+    ModListUpdates updates;
 };
 
 }  // namespace oru::directory

@@ -41,6 +41,7 @@ bool TServerInfo::LoadModInfoFromJSONString(const QString& Source, QString& Game
     FPayURL = m_modinfo.HomeUrl();
     FHomeURL = m_modinfo.HomeUrl();
     FContactURL = m_modinfo.HelpUrl();
+    m_modinfo.updates.applyTo(*this);
     return result;
 }
 

@@ -46,7 +46,8 @@ public:
     int BgFileCount() const { return countOf(TutDownType::dtBackground); }
     int DownIfNeedFileCount() const { return countOf(TutDownType::dtDownIfNeed); }
 
-    // Fingerprints the text, reads it into the mod list object and takes the four page URLs from it.
+    // Fingerprints the text, reads it into the mod list object and takes the four page URLs from it, and the update
+    // items and launcher update fields it names (the items replace the model's).
     bool LoadModInfoFromJSONString(const QString& Source, QString& GameType);
     // Fingerprints the text, reads it into the server list object and appends its servers to the server entries
     // (groups in order, each group's servers last to first); entries whose numbers do not convert are skipped.

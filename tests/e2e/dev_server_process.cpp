@@ -17,8 +17,10 @@ DevServerProcess::~DevServerProcess() {
 bool DevServerProcess::start(const QString& siteFolder,
                              const QStringList& faults,
                              const QProcessEnvironment& environment,
-                             QString* error) {
-    QStringList arguments = {QStringLiteral("--folder"), siteFolder, QStringLiteral("--port"), QStringLiteral("0"),
+                             QString* error,
+                             int port) {
+    QStringList arguments = {QStringLiteral("--folder"),   siteFolder,
+                             QStringLiteral("--port"),     QString::number(port),
                              QStringLiteral("--lifetime"), QStringLiteral("90")};
     for (const QString& fault : faults)
         arguments << QStringLiteral("--fault") << fault;
@@ -71,7 +73,8 @@ void DevServerProcess::readLines() {
                 m_serverPorts.insert(line.mid(space + 1), line.mid(17, space - 17).toInt());
         } else if (line.startsWith(QLatin1String("request "))) {
             const QJsonObject o = QJsonDocument::fromJson(line.mid(8).toUtf8()).object();
-            m_requests.append({o.value(QLatin1String("endpoint")).toString(), o.value(QLatin1String("target")).toString(),
+            m_requests.append({o.value(QLatin1String("endpoint")).toString(),
+                               o.value(QLatin1String("target")).toString(),
                                o.value(QLatin1String("signature")).toString(), o.value(QLatin1String("status")).toInt(),
                                o.value(QLatin1String("fault")).toString()});
         }

@@ -26,11 +26,13 @@ public:
     DevServerProcess& operator=(const DevServerProcess&) = delete;
     ~DevServerProcess();
 
-    // Starts it on the site folder with the given faults ("gateway=500", ...) and waits for "ready".
+    // Starts it on the site folder with the given faults ("gateway=500", ...) and waits for "ready". `port`: the
+    // directory's port, 0 for any free one.
     bool start(const QString& siteFolder,
                const QStringList& faults,
                const QProcessEnvironment& environment,
-               QString* error);
+               QString* error,
+               int port = 0);
     // SIGTERM, then a kill if it has not ended within 5 s.
     void stop();
 

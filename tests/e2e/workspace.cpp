@@ -76,11 +76,13 @@ bool Workspace::copyDemoSite(QString* error) {
         }
         QFile::setPermissions(QDir(siteFolder()).filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    return InPrivateNetwork() || useFreeGatePorts(error);
+    return withoutUpdates(error) && (InPrivateNetwork() || useFreeGatePorts(error));
 }
 
-bool Workspace::useFreeGatePorts(QString* error) const {
-    const QString path = QDir(siteFolder()).filePath(QStringLiteral("serverlist.json"));
+bool Workspace::editSiteDocument(const QString& name,
+                                 const std::function<void(QJsonObject&)>& edit,
+                                 QString* error) const {
+    const QString path = QDir(siteFolder()).filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot read ") + path;
@@ -88,16 +90,36 @@ bool Workspace::useFreeGatePorts(QString* error) const {
     }
     QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
     file.close();
-    QJsonArray servers = document.value(QLatin1String("serverData")).toArray();
-    for (qsizetype i = 0; i < servers.size(); ++i) {
-        QJsonObject server = servers[i].toObject();
-        for (const char* key : {"port", "p"})
-            if (server.contains(QLatin1String(key)))
-                server.insert(QLatin1String(key), freePort());
-        servers[i] = server;
-    }
-    document.insert(QLatin1String("serverData"), servers);
+    edit(document);
     return writeFile(path, QJsonDocument(document).toJson());
+}
+
+bool Workspace::withoutUpdates(QString* error) const {
+    return editSiteDocument(
+        QStringLiteral("modlist.json"),
+        [](QJsonObject& document) {
+            for (const char* key :
+                 {"UpdateItems", "LoginVerURL", "LoginVerFile", "LoginVerMD5", "LoginVerKind", "LoginVerZip"})
+                document.remove(QLatin1String(key));
+        },
+        error);
+}
+
+bool Workspace::useFreeGatePorts(QString* error) const {
+    return editSiteDocument(
+        QStringLiteral("serverlist.json"),
+        [](QJsonObject& document) {
+            QJsonArray servers = document.value(QLatin1String("serverData")).toArray();
+            for (qsizetype i = 0; i < servers.size(); ++i) {
+                QJsonObject server = servers[i].toObject();
+                for (const char* key : {"port", "p"})
+                    if (server.contains(QLatin1String(key)))
+                        server.insert(QLatin1String(key), freePort());
+                servers[i] = server;
+            }
+            document.insert(QLatin1String("serverData"), servers);
+        },
+        error);
 }
 
 bool Workspace::writeSiteFile(const QString& name, const QByteArray& bytes) const {

@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "config/site_settings.h"
 
@@ -28,8 +29,9 @@ public:
     // Environment of every child: offscreen Qt, this workspace's temporary and runtime folders and site settings.
     QProcessEnvironment environment() const;
 
-    // Copies the demo site folder into siteFolder(). Outside a private network its gate ports are replaced by free
-    // ones, so the scenario does not depend on fixed ports being free.
+    // Copies the demo site folder into siteFolder(), without the update items and launcher update of its mod list
+    // (a scenario adds what it needs). Outside a private network its gate ports are replaced by free ones, so the
+    // scenario does not depend on fixed ports being free.
     bool copyDemoSite(QString* error);
     bool writeSiteFile(const QString& name, const QByteArray& bytes) const;
     // Adds lines to the site settings both sides read.
@@ -46,6 +48,9 @@ public:
 
 private:
     bool useFreeGatePorts(QString* error) const;
+    bool withoutUpdates(QString* error) const;
+    // Reads a JSON document of the site folder, lets `edit` change it and writes it back.
+    bool editSiteDocument(const QString& name, const std::function<void(QJsonObject&)>& edit, QString* error) const;
 
     QTemporaryDir m_root;
     // What the launcher reads from confPath(): the cache file's password.
