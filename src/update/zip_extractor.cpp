@@ -111,6 +111,9 @@ bool ZipExtractor::unpack(const QString& archivePath,
                           int chosenCount) {
     Reader reader(archive_read_new());
     archive_read_support_format_zip_seekable(reader.get());
+    // We check every entry's CRC32 against the central directory ourselves; a second sum in libarchive would only
+    // cost time.
+    archive_read_set_format_option(reader.get(), "zip", "ignorecrc32", "1");
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 20) != ARCHIVE_OK)
         return fail(QStringLiteral("cannot open %1: %2").arg(archivePath, libarchiveError(reader.get())));
     const std::string folder = QFile::encodeName(destination).toStdString();

@@ -127,6 +127,26 @@ TEST_F(ZipExtract, KeepsPermissionsButNeverSetIdBits) {
         EXPECT_EQ(modeOf(m_dest + "/" + c.entry.name), c.expected) << c.label;
 }
 
+TEST_F(ZipExtract, Zip64AndDataDescriptors) {
+    ZipEntrySpec described("described.txt", QByteArray(5000, 'd'));
+    described.dataDescriptor = true;
+    ZipEntrySpec storedDescribed = stored("stored.txt", "stored and described");
+    storedDescribed.dataDescriptor = true;
+    for (const bool zip64 : {false, true}) {
+        QTemporaryDir dir;
+        const QString dest = dir.path() + "/dest";
+        const QString archive =
+            writeArchive(dir.path(), buildZip({{"plain.txt", "plain"}, described, storedDescribed}, {}, zip64));
+        ZipExtractor extractor;
+        ASSERT_TRUE(extractor.extract(archive, dest)) << zip64 << ": " << extractor.errorText().toStdString();
+        EXPECT_EQ(readAll(dest + "/plain.txt"), "plain") << zip64;
+        EXPECT_EQ(readAll(dest + "/described.txt"), QByteArray(5000, 'd')) << zip64;
+        EXPECT_EQ(readAll(dest + "/stored.txt"), "stored and described") << zip64;
+        ASSERT_EQ(extractor.directory().entries.size(), 3) << zip64;
+        EXPECT_EQ(extractor.directory().entries[1].size, 5000u) << zip64;
+    }
+}
+
 TEST_F(ZipExtract, LocalOrderDifferentFromDirectoryOrder) {
     const QString archive = writeArchive(
         m_dir.path(), buildZip({{"a.txt", "first"}, stored("b.txt", "second"), {"c.txt", "third"}}, {2, 0, 1}));
@@ -305,9 +325,11 @@ const HostileCase kHostile[] = {
          return QList<ZipEntrySpec>{e};
      },
      "leave"},
-    {"WrongCrcDeflate", [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(), 0x12345678)}; }, "CRC"},
+    {"WrongCrcDeflate", [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(), 0x12345678)}; },
+     "fails its CRC check"},
     {"WrongCrcStored",
-     [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(QByteArray(1000, 'n'), false), 0x1234)}; }, "CRC"},
+     [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(QByteArray(1000, 'n'), false), 0x1234)}; },
+     "fails its CRC check"},
     {"Truncated", [](const QString&) { return QList<ZipEntrySpec>{victim()}; }, "truncated", 40},
     {"TruncatedIntoData", [](const QString&) { return QList<ZipEntrySpec>{victim(QByteArray(5000, 'q'), false)}; },
      "truncated", 3000},
