@@ -16,24 +16,16 @@
 #include "net/request.h"
 #include "net/size_validator.h"
 #include "net/wait_for.h"
+#include "support/test_files.h"
 #include "wait_until.h"
 
 namespace oru::net {
 namespace {
 
+using oru::testing::readAll;
+using oru::testing::writeAll;
 using testing::HttpPeer;
 using testing::PeerRequest;
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
 
 // Each file carries its own fault, so the cases do not use up each other's counts.
 constexpr char kFaults[] = R"([files]
@@ -59,7 +51,7 @@ protected:
             c = static_cast<char>(generator.bounded(256));
         for (const char* name :
              {"plain.bin", "ignore.bin", "drop.bin", "slow.bin", "fail500.bin", "gone.bin", "slowdrop.bin"})
-            writeFile(site.filePath(QStringLiteral("files/") + QLatin1String(name)), s_content);
+            writeAll(site.filePath(QStringLiteral("files/") + QLatin1String(name)), s_content);
         s_server = new e2e::DevServerProcess;
         QString error;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -130,7 +122,7 @@ TEST_F(FileFaults, ResumeTable) {
         QFile::remove(target);
         QFile::remove(target + QStringLiteral(".part"));
         if (c.partBytes > 0)
-            writeFile(target + QStringLiteral(".part"), s_content.left(c.partBytes));
+            writeAll(target + QStringLiteral(".part"), s_content.left(c.partBytes));
         const qsizetype before = fileRequests();
 
         Result result = download(fileUrl(QLatin1String(c.file)), target);
@@ -143,7 +135,7 @@ TEST_F(FileFaults, ResumeTable) {
             EXPECT_TRUE(result.ok) << label.toStdString() << ": " << result.error.toStdString();
             EXPECT_EQ(result.status, 206) << label.toStdString();
         }
-        EXPECT_EQ(fileBytes(target), s_content) << label.toStdString();
+        EXPECT_EQ(readAll(target), s_content) << label.toStdString();
         EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part"))) << label.toStdString();
         EXPECT_EQ(answersSince(before, c.devserverSaw.size()).join(u'|').toStdString(),
                   c.devserverSaw.join(u'|').toStdString())
@@ -161,7 +153,7 @@ TEST_F(FileFaults, RedirectsInFrontOfAResume) {
     for (const auto& c : cases) {
         const QString target = m_dir.filePath(QStringLiteral("via-redirect.bin"));
         QFile::remove(target);
-        writeFile(target + QStringLiteral(".part"), s_content.left(123456));
+        writeAll(target + QStringLiteral(".part"), s_content.left(123456));
         const QByteArray finalUrl = fileUrl(QStringLiteral("plain.bin")).toUtf8();
         HttpPeer peer([&](const PeerRequest& r) {
             const int at = r.target.mid(3).toInt();  // /r/N
@@ -173,7 +165,7 @@ TEST_F(FileFaults, RedirectsInFrontOfAResume) {
         EXPECT_EQ(result.ok, c.ok) << c.hops << " hops: " << result.error.toStdString();
         if (c.ok) {
             EXPECT_EQ(result.status, 206) << c.hops << " hops";
-            EXPECT_EQ(fileBytes(target), s_content) << c.hops << " hops";
+            EXPECT_EQ(readAll(target), s_content) << c.hops << " hops";
             EXPECT_EQ(answersSince(before, 1).join(u'|').toStdString(), "206 none") << c.hops << " hops";
         } else {
             EXPECT_FALSE(QFile::exists(target));

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "common/ansi.h"
+#include "support/hostile_workspace.h"
 #include "support/test_files.h"
 #include "update/zip_extractor.h"
 #include "zip_builder.h"
@@ -352,29 +353,19 @@ class HostileZip : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileZip, LeavesNothingOutsideAndNoPartialFile) {
     const HostileCase& hostile = GetParam();
-    QTemporaryDir dir;
-    const QString outside = dir.path() + "/outside";
-    const QString dest = dir.path() + "/dest";
-    ASSERT_TRUE(QDir().mkpath(outside) && QDir().mkpath(dest));
-    writeAll(outside + "/keep.txt", "keep");
-    writeAll(dest + "/victim.txt", "original");
-
+    const HostileWorkspace work;
+    const QString& dest = work.dest;
     QList<ZipEntrySpec> entries{{"good.txt", "good"}};
-    entries += hostile.entries(outside);
+    entries += hostile.entries(work.outside);
     QByteArray bytes = buildZip(entries);
     bytes.chop(hostile.cutTail);
-    const QString archive = writeArchive(dir.path(), bytes);
+    const QString archive = writeArchive(work.dir.path(), bytes);
 
     ZipExtractor extractor;
     extractor.setLimits(hostile.limits);
     EXPECT_FALSE(extractor.extract(archive, dest)) << "the hostile entry went through unnoticed";
     EXPECT_TRUE(extractor.errorText().contains(QLatin1String(hostile.reason))) << extractor.errorText().toStdString();
-
-    EXPECT_EQ(treeOf(outside), QStringList({"keep.txt"}));
-    EXPECT_EQ(readAll(outside + "/keep.txt"), "keep");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList({"dest", "outside", "package.zip"}));
-    EXPECT_EQ(readAll(dest + "/victim.txt"), "original");
+    work.expectNothingEscaped("package.zip");
     // Names and bounds are checked before anything is written; data faults stop at the entry after good.txt.
     const QStringList tree = treeOf(dest);
     EXPECT_TRUE(tree == QStringList({"victim.txt"}) || tree == QStringList({"good.txt", "victim.txt"}))
