@@ -4,11 +4,17 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <signal.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <string>
@@ -28,6 +34,18 @@ QString libarchiveError(struct archive* reader) {
     return text ? QString::fromUtf8(text) : QStringLiteral("read error");
 }
 
+// Temporary files of an unpack that was killed: named by the confined output after its process, which is gone.
+bool isStaleTemporary(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^\.oru-unrar-(\d+)-\d+-\d+\.tmp$)"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return false;
+    bool ok = false;
+    const qint64 pid = match.captured(1).toLongLong(&ok);
+    return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+           (pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
+}
+
 quint64 ratioBound(quint64 compressed, quint64 ratio) {
     return ratio != 0 && compressed > std::numeric_limits<quint64>::max() / ratio ? std::numeric_limits<quint64>::max()
                                                                                   : compressed * ratio;
@@ -44,6 +62,20 @@ QByteArray confinedEntryPath(const ZipEntry& entry) {
         name.chop(1);
     const QByteArray path = name.toUtf8();
     return unrar::isSafeEntryName(path.toStdString()) ? path : QByteArray();
+}
+
+void ZipExtractor::removeStaleTemporaries(const QString& destination, const QList<const ZipEntry*>& chosen) {
+    QSet<QString> folders;
+    for (const ZipEntry* entry : chosen) {
+        const QString path = QString::fromUtf8(confinedEntryPath(*entry));
+        folders.insert(entry->directory ? path : path.section(u'/', 0, -2));
+    }
+    for (const QString& folder : folders) {
+        QDir dir(folder.isEmpty() ? destination : destination + u'/' + folder);
+        for (const QString& name : dir.entryList({QStringLiteral(".oru-unrar-*.tmp")}, QDir::Files | QDir::Hidden))
+            if (isStaleTemporary(name))
+                dir.remove(name);
+    }
 }
 
 bool ZipExtractor::fail(const QString& text) {
@@ -101,7 +133,10 @@ bool ZipExtractor::extract(const QString& archivePath, const QString& destinatio
     QList<bool> wanted;
     for (const ZipEntry* entry : byOffset)
         wanted.append(chosen.contains(entry));
-    return unpack(archivePath, destination, byOffset, wanted, chosen.size());
+    if (!unpack(archivePath, destination, byOffset, wanted, chosen.size()))
+        return false;
+    removeStaleTemporaries(destination, chosen);
+    return true;
 }
 
 bool ZipExtractor::unpack(const QString& archivePath,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -219,6 +221,27 @@ TEST_F(ZipExtract, CancelLeavesNoPartialFile) {
     EXPECT_EQ(extractor.errorText(), "cancelled");
     EXPECT_EQ(treeOf(m_dest), QStringList({"big.bin"}));
     EXPECT_EQ(readAll(m_dest + "/big.bin"), "installed");
+}
+
+TEST_F(ZipExtract, TemporariesOfAKilledRunAreRemoved) {
+    // A process that has ended: its pid names no one (until reused, which a test run does not reach).
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const QString dead = QStringLiteral(".oru-unrar-%1-0-1.tmp").arg(child);
+    const QString alive = QStringLiteral(".oru-unrar-%1-0-1.tmp").arg(::getppid());
+    ASSERT_TRUE(QDir().mkpath(m_dest + "/sub"));
+    for (const QString& name : {dead, alive, QStringLiteral("other.tmp")})
+        writeAll(m_dest + "/sub/" + name, "half");
+    writeAll(m_dest + "/" + dead, "half");
+
+    ZipExtractor extractor;
+    ASSERT_TRUE(extractor.extract(writeArchive(m_dir.path(), buildZip({{"sub/a.txt", "a"}, {"b.txt", "b"}})), m_dest));
+    QStringList expected{"b.txt", "sub", "sub/a.txt", "sub/other.tmp", "sub/" + alive};
+    expected.sort();
+    EXPECT_EQ(treeOf(m_dest), expected);
 }
 
 TEST_F(ZipExtract, NotAZipArchive) {
