@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     clock.start();
     if (std::strcmp(argv[1], "zip") == 0) {
         oru::update::ZipExtractor extractor;
-        extractor.setLimits({1000, ~0ull});
+        extractor.setLimits({1000, 0});
         if (!extractor.extract(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]))) {
             std::fprintf(stderr, "oru-bench-unpack: %s\n", qPrintable(extractor.errorText()));
             return 1;

@@ -47,8 +47,8 @@ bool isStaleTemporary(const QString& name) {
 }
 
 quint64 ratioBound(quint64 compressed, quint64 ratio) {
-    return ratio != 0 && compressed > std::numeric_limits<quint64>::max() / ratio ? std::numeric_limits<quint64>::max()
-                                                                                  : compressed * ratio;
+    constexpr quint64 kNone = std::numeric_limits<quint64>::max();
+    return ratio == 0 || compressed > kNone / ratio ? kNone : compressed * ratio;
 }
 
 }  // namespace
@@ -108,9 +108,10 @@ bool ZipExtractor::checkChosen(const QList<const ZipEntry*>& chosen) {
             return fail(QStringLiteral("entry %1 is encrypted").arg(name));
         if (entry->size > ratioBound(entry->compressedSize, m_limits.maxRatio))
             return fail(QStringLiteral("entry %1 would expand more than %2 times").arg(name).arg(m_limits.maxRatio));
-        total += entry->size;
-        if (total > m_limits.maxTotalBytes)
+        const quint64 bound = m_limits.maxTotalBytes ? m_limits.maxTotalBytes : std::numeric_limits<quint64>::max();
+        if (entry->size > bound - total)
             return fail(QStringLiteral("the entries would expand beyond %1 bytes").arg(m_limits.maxTotalBytes));
+        total += entry->size;
     }
     return true;
 }
@@ -130,9 +131,10 @@ bool ZipExtractor::extract(const QString& archivePath, const QString& destinatio
         byOffset.append(&entry);
     std::stable_sort(byOffset.begin(), byOffset.end(),
                      [](const ZipEntry* a, const ZipEntry* b) { return a->localHeaderOffset < b->localHeaderOffset; });
+    const QSet<const ZipEntry*> chosenSet(chosen.cbegin(), chosen.cend());
     QList<bool> wanted;
     for (const ZipEntry* entry : byOffset)
-        wanted.append(chosen.contains(entry));
+        wanted.append(chosenSet.contains(entry));
     if (!unpack(archivePath, destination, byOffset, wanted, chosen.size()))
         return false;
     removeStaleTemporaries(destination, chosen);

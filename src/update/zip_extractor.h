@@ -13,6 +13,7 @@ struct archive;
 
 namespace oru::update {
 
+// 0 turns a bound off.
 struct ZipLimits {
     quint64 maxRatio = 1000;             // an entry may expand to at most this many times its compressed size
     quint64 maxTotalBytes = 8ull << 30;  // all chosen entries together
