@@ -5,11 +5,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "dev_server_process.h"
-#include "directory/devserver_site.h"
+#include "files_devserver.h"
 #include "http_peer.h"
 #include "net/file_sink.h"
 #include "net/md5_validator.h"
@@ -40,41 +38,30 @@ slowdrop.bin=rate:2000000+drop-after:150000*1
 class FileFaults : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_site = new directory::testing::SiteDir;
-        s_site->write(QStringLiteral("serverlist.json"), R"({"srvRoot": "x", "serverGroup": [], "serverData": []})");
-        s_site->write(QStringLiteral("options.ini"), kFaults);
-        const QDir site(s_site->path());
-        site.mkdir(QStringLiteral("files"));
-        s_content.resize(240 * 1024);
-        QRandomGenerator generator(7);
-        for (char& c : s_content)
-            c = static_cast<char>(generator.bounded(256));
-        for (const char* name :
-             {"plain.bin", "ignore.bin", "drop.bin", "slow.bin", "fail500.bin", "gone.bin", "slowdrop.bin"})
-            writeAll(site.filePath(QStringLiteral("files/") + QLatin1String(name)), s_content);
-        s_server = new e2e::DevServerProcess;
-        QString error;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("ORU_LAUNCHER_CONF"));
-        if (!s_server->start(s_site->path(), {}, env, &error))
-            ADD_FAILURE() << error.toStdString();
+        s_content = testing::RandomBytes(240 * 1024, 7);
+        s_files = new testing::FilesDevserver([](directory::testing::SiteDir& site) {
+            site.write(QStringLiteral("serverlist.json"), R"({"srvRoot": "x", "serverGroup": [], "serverData": []})");
+            site.write(QStringLiteral("options.ini"), kFaults);
+            for (const char* name :
+                 {"plain.bin", "ignore.bin", "drop.bin", "slow.bin", "fail500.bin", "gone.bin", "slowdrop.bin"})
+                writeAll(QDir(site.path()).filePath(QStringLiteral("files/") + QLatin1String(name)), s_content);
+        });
     }
-    static void TearDownTestSuite() {
-        delete s_server;
-        delete s_site;
-    }
+    static void TearDownTestSuite() { delete s_files; }
 
-    static QString fileUrl(const QString& name) {
-        return s_server->gatewayUrl().replace(QStringLiteral("/gsl/gateway"), QStringLiteral("/files/")) + name;
-    }
-    static qsizetype fileRequests() { return s_server->requestsOf(QStringLiteral("files")).size(); }
-    // What the devserver answered /files/ requests with since `from` ("STATUS FAULT").
-    static QStringList answersSince(qsizetype from, qsizetype count) {
-        e2e::WaitUntil([&] { return fileRequests() >= from + count; }, 5000);
+    static QString fileUrl(const QString& name) { return s_files->url(name); }
+    static qsizetype fileRequests() { return s_files->requests(); }
+    // What the devserver answered /files/ requests with since `from` ("STATUS FAULT"), once the last one is `last`.
+    static QStringList answersSince(qsizetype from, const QString& last) {
         QStringList out;
-        const QList<e2e::DevRequest> all = s_server->requestsOf(QStringLiteral("files"));
-        for (qsizetype i = from; i < all.size(); ++i)
-            out << QStringLiteral("%1 %2").arg(all[i].status).arg(all[i].fault);
+        e2e::WaitUntil(
+            [&] {
+                out.clear();
+                for (const e2e::DevRequest& request : s_files->requestsSince(from, 0))
+                    out << QStringLiteral("%1 %2").arg(request.status).arg(request.fault);
+                return !out.isEmpty() && out.last() == last;
+            },
+            5000);
         return out;
     }
 
@@ -90,8 +77,7 @@ protected:
         return waitFor(request);
     }
 
-    static inline directory::testing::SiteDir* s_site = nullptr;
-    static inline e2e::DevServerProcess* s_server = nullptr;
+    static inline testing::FilesDevserver* s_files = nullptr;
     static inline QByteArray s_content;
     QTemporaryDir m_dir;
 };
@@ -137,9 +123,11 @@ TEST_F(FileFaults, ResumeTable) {
         }
         EXPECT_EQ(readAll(target), s_content) << label.toStdString();
         EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part"))) << label.toStdString();
-        EXPECT_EQ(answersSince(before, c.devserverSaw.size()).join(u'|').toStdString(),
-                  c.devserverSaw.join(u'|').toStdString())
-            << label.toStdString();
+        // After a dropped connection Qt may send the same request once more by itself, and drop that answer.
+        QStringList saw = answersSince(before, c.devserverSaw.last());
+        if (!c.firstOk && saw.size() == c.devserverSaw.size() + 1)
+            saw.removeAt(1);
+        EXPECT_EQ(saw.join(u'|').toStdString(), c.devserverSaw.join(u'|').toStdString()) << label.toStdString();
     }
 }
 
@@ -166,7 +154,7 @@ TEST_F(FileFaults, RedirectsInFrontOfAResume) {
         if (c.ok) {
             EXPECT_EQ(result.status, 206) << c.hops << " hops";
             EXPECT_EQ(readAll(target), s_content) << c.hops << " hops";
-            EXPECT_EQ(answersSince(before, 1).join(u'|').toStdString(), "206 none") << c.hops << " hops";
+            EXPECT_EQ(answersSince(before, "206 none").join(u'|').toStdString(), "206 none") << c.hops << " hops";
         } else {
             EXPECT_FALSE(QFile::exists(target));
             EXPECT_EQ(QFileInfo(target + QStringLiteral(".part")).size(), 123456);
