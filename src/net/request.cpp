@@ -153,6 +153,14 @@ void Request::onReplyFinished() {
         return;  // the rest of the body failed the bound or the sink
     if (!m_begun && !beginBody())
         return;
+    // Qt may take a close before the announced length as the body's end; a short body is a broken transfer, so a
+    // file sink keeps its part for the next resume instead of judging it whole.
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding");
+    if (answer.contentLength >= 0 && m_received < answer.contentLength &&
+        (encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0)) {
+        fail(QStringLiteral("connection closed after %1 of %2 bytes").arg(m_received).arg(answer.contentLength));
+        return;
+    }
     result.answered = true;
     result.contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toString();
     result.ok = m_sink->finish(answer, result);

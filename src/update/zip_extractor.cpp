@@ -4,11 +4,17 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <signal.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <string>
@@ -28,9 +34,21 @@ QString libarchiveError(struct archive* reader) {
     return text ? QString::fromUtf8(text) : QStringLiteral("read error");
 }
 
+// Temporary files of an unpack that was killed: named by the confined output after its process, which is gone.
+bool isStaleTemporary(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^\.oru-unrar-(\d+)-\d+-\d+\.tmp$)"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return false;
+    bool ok = false;
+    const qint64 pid = match.captured(1).toLongLong(&ok);
+    return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+           (pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
+}
+
 quint64 ratioBound(quint64 compressed, quint64 ratio) {
-    return ratio != 0 && compressed > std::numeric_limits<quint64>::max() / ratio ? std::numeric_limits<quint64>::max()
-                                                                                  : compressed * ratio;
+    constexpr quint64 kNone = std::numeric_limits<quint64>::max();
+    return ratio == 0 || compressed > kNone / ratio ? kNone : compressed * ratio;
 }
 
 }  // namespace
@@ -44,6 +62,20 @@ QByteArray confinedEntryPath(const ZipEntry& entry) {
         name.chop(1);
     const QByteArray path = name.toUtf8();
     return unrar::isSafeEntryName(path.toStdString()) ? path : QByteArray();
+}
+
+void ZipExtractor::removeStaleTemporaries(const QString& destination, const QList<const ZipEntry*>& chosen) {
+    QSet<QString> folders;
+    for (const ZipEntry* entry : chosen) {
+        const QString path = QString::fromUtf8(confinedEntryPath(*entry));
+        folders.insert(entry->directory ? path : path.section(u'/', 0, -2));
+    }
+    for (const QString& folder : folders) {
+        QDir dir(folder.isEmpty() ? destination : destination + u'/' + folder);
+        for (const QString& name : dir.entryList({QStringLiteral(".oru-unrar-*.tmp")}, QDir::Files | QDir::Hidden))
+            if (isStaleTemporary(name))
+                dir.remove(name);
+    }
 }
 
 bool ZipExtractor::fail(const QString& text) {
@@ -76,9 +108,10 @@ bool ZipExtractor::checkChosen(const QList<const ZipEntry*>& chosen) {
             return fail(QStringLiteral("entry %1 is encrypted").arg(name));
         if (entry->size > ratioBound(entry->compressedSize, m_limits.maxRatio))
             return fail(QStringLiteral("entry %1 would expand more than %2 times").arg(name).arg(m_limits.maxRatio));
-        total += entry->size;
-        if (total > m_limits.maxTotalBytes)
+        const quint64 bound = m_limits.maxTotalBytes ? m_limits.maxTotalBytes : std::numeric_limits<quint64>::max();
+        if (entry->size > bound - total)
             return fail(QStringLiteral("the entries would expand beyond %1 bytes").arg(m_limits.maxTotalBytes));
+        total += entry->size;
     }
     return true;
 }
@@ -98,10 +131,14 @@ bool ZipExtractor::extract(const QString& archivePath, const QString& destinatio
         byOffset.append(&entry);
     std::stable_sort(byOffset.begin(), byOffset.end(),
                      [](const ZipEntry* a, const ZipEntry* b) { return a->localHeaderOffset < b->localHeaderOffset; });
+    const QSet<const ZipEntry*> chosenSet(chosen.cbegin(), chosen.cend());
     QList<bool> wanted;
     for (const ZipEntry* entry : byOffset)
-        wanted.append(chosen.contains(entry));
-    return unpack(archivePath, destination, byOffset, wanted, chosen.size());
+        wanted.append(chosenSet.contains(entry));
+    if (!unpack(archivePath, destination, byOffset, wanted, chosen.size()))
+        return false;
+    removeStaleTemporaries(destination, chosen);
+    return true;
 }
 
 bool ZipExtractor::unpack(const QString& archivePath,
@@ -111,6 +148,9 @@ bool ZipExtractor::unpack(const QString& archivePath,
                           int chosenCount) {
     Reader reader(archive_read_new());
     archive_read_support_format_zip_seekable(reader.get());
+    // We check every entry's CRC32 against the central directory ourselves; a second sum in libarchive would only
+    // cost time.
+    archive_read_set_format_option(reader.get(), "zip", "ignorecrc32", "1");
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 20) != ARCHIVE_OK)
         return fail(QStringLiteral("cannot open %1: %2").arg(archivePath, libarchiveError(reader.get())));
     const std::string folder = QFile::encodeName(destination).toStdString();

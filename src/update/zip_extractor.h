@@ -13,6 +13,7 @@ struct archive;
 
 namespace oru::update {
 
+// 0 turns a bound off.
 struct ZipLimits {
     quint64 maxRatio = 1000;             // an entry may expand to at most this many times its compressed size
     quint64 maxTotalBytes = 8ull << 30;  // all chosen entries together
@@ -40,7 +41,8 @@ public:
     bool list(const QString& archivePath);
     // Unpacks the chosen entries into destination (created when missing), replacing files that are there.
     // Every chosen entry is checked (name, kind, bounds) before anything is written; the first failing entry stops
-    // the run and leaves nothing of itself behind, while the entries before it stay unpacked.
+    // the run and leaves nothing of itself behind, while the entries before it stay unpacked. After a whole run, the
+    // temporary files a killed earlier run left in the folders written to are removed.
     bool extract(const QString& archivePath, const QString& destination);
 
     // After list or extract: the archive's entries in central directory order.
@@ -58,6 +60,8 @@ private:
                 const QList<bool>& wanted,
                 int chosenCount);
     bool makeFolder(const std::string& folder, const ZipEntry& entry);
+    // Removes what a killed earlier unpack left in the folders this one wrote to.
+    void removeStaleTemporaries(const QString& destination, const QList<const ZipEntry*>& chosen);
     bool writeFile(struct archive* reader, const std::string& folder, const ZipEntry& entry);
 
     Selector m_selector;

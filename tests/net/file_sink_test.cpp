@@ -6,11 +6,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "dev_server_process.h"
-#include "directory/devserver_site.h"
+#include "files_devserver.h"
 #include "http_peer.h"
 #include "net/byte_array_sink.h"
 #include "net/file_sink.h"
@@ -18,7 +16,6 @@
 #include "net/request.h"
 #include "net/size_validator.h"
 #include "net/wait_for.h"
-#include "wait_until.h"
 
 namespace oru::net {
 namespace {
@@ -58,49 +55,28 @@ Result download(const QString& url, const QString& target, std::vector<std::uniq
 class AgainstDevserver : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_site = new directory::testing::SiteDir;
-        const QDir site(s_site->path());
-        site.mkdir(QStringLiteral("files"));
-        s_content.resize(300 * 1024);
-        QRandomGenerator generator(42);
-        for (char& c : s_content)
-            c = static_cast<char>(generator.bounded(256));
-        writeFile(site.filePath(QStringLiteral("files/client.bin")), s_content);
-        QFile::link(site.filePath(QStringLiteral("modlist.json")), site.filePath(QStringLiteral("files/outside")));
-        s_server = new e2e::DevServerProcess;
-        QString error;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("ORU_LAUNCHER_CONF"));
-        if (!s_server->start(s_site->path(), {}, env, &error))
-            ADD_FAILURE() << error.toStdString();
+        s_content = testing::RandomBytes(300 * 1024, 42);
+        s_files = new testing::FilesDevserver([](directory::testing::SiteDir& site) {
+            writeFile(QDir(site.path()).filePath(QStringLiteral("files/client.bin")), s_content);
+            QFile::link(QDir(site.path()).filePath(QStringLiteral("modlist.json")),
+                        QDir(site.path()).filePath(QStringLiteral("files/outside")));
+        });
     }
-    static void TearDownTestSuite() {
-        delete s_server;
-        delete s_site;
-    }
+    static void TearDownTestSuite() { delete s_files; }
 
-    static QString fileUrl(const QString& name) {
-        return s_server->gatewayUrl().replace(QStringLiteral("/gsl/gateway"), QStringLiteral("/files/")) + name;
-    }
+    static QString fileUrl(const QString& name) { return s_files->url(name); }
+    static qsizetype fileRequests() { return s_files->requests(); }
     // The statuses the devserver answered /files/ requests with since `from`.
-    static QList<int> fileStatuses(qsizetype from) {
-        QList<int> out;
-        const QList<e2e::DevRequest> all = s_server->requestsOf(QStringLiteral("files"));
-        for (qsizetype i = from; i < all.size(); ++i)
-            out << all[i].status;
-        return out;
-    }
-    static qsizetype fileRequests() { return s_server->requestsOf(QStringLiteral("files")).size(); }
-    // The devserver's lines arrive through this process's event loop.
     static QList<int> statusesSince(qsizetype from, qsizetype count) {
-        e2e::WaitUntil([&] { return fileRequests() >= from + count; }, 5000);
-        return fileStatuses(from);
+        QList<int> out;
+        for (const e2e::DevRequest& request : s_files->requestsSince(from, count))
+            out << request.status;
+        return out;
     }
 
     QString target() const { return QDir(m_dir.path()).filePath(QStringLiteral("client.bin")); }
 
-    static inline directory::testing::SiteDir* s_site = nullptr;
-    static inline e2e::DevServerProcess* s_server = nullptr;
+    static inline testing::FilesDevserver* s_files = nullptr;
     static inline QByteArray s_content;
     QTemporaryDir m_dir;
 };

@@ -19,6 +19,12 @@ void put32(QByteArray& out, quint32 value) {
     out.append(bytes, 4);
 }
 
+void put64(QByteArray& out, quint64 value) {
+    char bytes[8];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 8);
+}
+
 // Raw deflate (no zlib header), as zip stores it.
 QByteArray rawDeflate(const QByteArray& data) {
     z_stream stream{};
@@ -38,10 +44,10 @@ struct Packed {
     QByteArray payload;
     QByteArray extra;
     quint32 crc = 0;
-    quint32 size = 0;
+    quint64 size = 0;
     quint16 method = 0;
     quint16 flags = 0;
-    quint32 offset = 0;
+    quint64 offset = 0;
 };
 
 Packed pack(const ZipEntrySpec& spec) {
@@ -49,10 +55,10 @@ Packed pack(const ZipEntrySpec& spec) {
     const bool deflate = spec.deflate && !spec.directory;
     packed.payload = deflate ? rawDeflate(spec.data) : spec.data;
     packed.method = deflate ? 8 : 0;
-    packed.flags = spec.utf8Flag ? 0x0800 : 0;
+    packed.flags = (spec.utf8Flag ? 0x0800 : 0) | (spec.dataDescriptor ? 0x0008 : 0);
     packed.crc = spec.crc.value_or(
         static_cast<quint32>(::crc32(0, reinterpret_cast<const Bytef*>(spec.data.constData()), spec.data.size())));
-    packed.size = static_cast<quint32>(spec.size.value_or(static_cast<quint64>(spec.data.size())));
+    packed.size = spec.size.value_or(static_cast<quint64>(spec.data.size()));
     if (spec.unicodePath) {
         put16(packed.extra, 0x7075);
         put16(packed.extra, static_cast<quint32>(5 + spec.unicodePath->size()));
@@ -64,61 +70,103 @@ Packed pack(const ZipEntrySpec& spec) {
     return packed;
 }
 
-// The fields local and central headers share, from "version needed" to the extra field's length.
-void putCommon(QByteArray& out, const ZipEntrySpec& spec, const Packed& packed) {
-    put16(out, 20);
+// The fields local and central headers share, from "version needed" to the extra field's length; returns the extra
+// field, which follows the name. Zip64 headers carry their sizes (and, in the central one, the offset) in a Zip64
+// field in front of the other extra fields.
+QByteArray putCommon(QByteArray& out, const ZipEntrySpec& spec, const Packed& packed, bool zip64, bool central) {
+    QByteArray extra;
+    if (zip64) {
+        put16(extra, 0x0001);
+        put16(extra, central ? 24 : 16);
+        put64(extra, packed.size);
+        put64(extra, static_cast<quint64>(packed.payload.size()));
+        if (central)
+            put64(extra, packed.offset);
+    }
+    extra += packed.extra;
+    const bool blank = spec.dataDescriptor && !central;
+    put16(out, zip64 ? 45 : 20);
     put16(out, packed.flags);
     put16(out, packed.method);
     put32(out, spec.dosTime);
-    put32(out, packed.crc);
-    put32(out, static_cast<quint32>(packed.payload.size()));
-    put32(out, packed.size);
+    put32(out, blank ? 0 : packed.crc);
+    put32(out, zip64 ? 0xFFFFFFFF : blank ? 0 : static_cast<quint32>(packed.payload.size()));
+    put32(out, zip64 ? 0xFFFFFFFF : blank ? 0 : static_cast<quint32>(packed.size));
     put16(out, static_cast<quint32>(spec.name.size()));
-    put16(out, static_cast<quint32>(packed.extra.size()));
+    put16(out, static_cast<quint32>(extra.size()));
+    return extra;
 }
 
 }  // namespace
 
-QByteArray buildZip(const QList<ZipEntrySpec>& entries, const QList<int>& centralOrder) {
+QByteArray buildZip(const QList<ZipEntrySpec>& entries, const QList<int>& centralOrder, bool zip64) {
     QByteArray out;
     QList<Packed> packed;
     for (const ZipEntrySpec& spec : entries) {
         Packed item = pack(spec);
-        item.offset = static_cast<quint32>(out.size());
+        item.offset = static_cast<quint64>(out.size());
         put32(out, 0x04034b50);
-        putCommon(out, spec, item);
+        const QByteArray extra = putCommon(out, spec, item, zip64, false);
         out.append(spec.name);
-        out.append(item.extra);
+        out.append(extra);
         out.append(item.payload);
+        if (spec.dataDescriptor) {
+            put32(out, 0x08074b50);
+            put32(out, item.crc);
+            if (zip64) {
+                put64(out, static_cast<quint64>(item.payload.size()));
+                put64(out, item.size);
+            } else {
+                put32(out, static_cast<quint32>(item.payload.size()));
+                put32(out, static_cast<quint32>(item.size));
+            }
+        }
         packed.append(item);
     }
     QList<int> order = centralOrder;
     if (order.isEmpty())
         for (int i = 0; i < entries.size(); ++i)
             order.append(i);
-    const quint32 directoryOffset = static_cast<quint32>(out.size());
+    const quint64 directoryOffset = static_cast<quint64>(out.size());
     for (int i : order) {
         const ZipEntrySpec& spec = entries[i];
         const Packed& item = packed[i];
         put32(out, 0x02014b50);
         put16(out, (quint32(spec.host) << 8) | 20);
-        putCommon(out, spec, item);
+        const QByteArray extra = putCommon(out, spec, item, zip64, true);
         put16(out, 0);  // comment
         put16(out, 0);  // disk
         put16(out, 0);  // internal attributes
         put32(out, (spec.unixMode << 16) | (spec.directory ? 0x10 : 0) | (spec.readOnly ? 0x01 : 0));
-        put32(out, item.offset);
+        put32(out, zip64 ? 0xFFFFFFFF : static_cast<quint32>(item.offset));
         out.append(spec.name);
-        out.append(item.extra);
+        out.append(extra);
     }
-    const quint32 directorySize = static_cast<quint32>(out.size()) - directoryOffset;
+    const quint64 directorySize = static_cast<quint64>(out.size()) - directoryOffset;
+    if (zip64) {
+        const quint64 recordOffset = static_cast<quint64>(out.size());
+        put32(out, 0x06064b50);
+        put64(out, 44);  // the record's size after this field
+        put16(out, 45);
+        put16(out, 45);
+        put32(out, 0);
+        put32(out, 0);
+        put64(out, static_cast<quint64>(order.size()));
+        put64(out, static_cast<quint64>(order.size()));
+        put64(out, directorySize);
+        put64(out, directoryOffset);
+        put32(out, 0x07064b50);
+        put32(out, 0);
+        put64(out, recordOffset);
+        put32(out, 1);
+    }
     put32(out, 0x06054b50);
     put16(out, 0);
     put16(out, 0);
-    put16(out, static_cast<quint32>(order.size()));
-    put16(out, static_cast<quint32>(order.size()));
-    put32(out, directorySize);
-    put32(out, directoryOffset);
+    put16(out, zip64 ? 0xFFFF : static_cast<quint32>(order.size()));
+    put16(out, zip64 ? 0xFFFF : static_cast<quint32>(order.size()));
+    put32(out, zip64 ? 0xFFFFFFFF : static_cast<quint32>(directorySize));
+    put32(out, zip64 ? 0xFFFFFFFF : static_cast<quint32>(directoryOffset));
     put16(out, 0);
     return out;
 }

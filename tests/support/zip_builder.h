@@ -24,10 +24,12 @@ struct ZipEntrySpec {
     std::optional<quint32> crc;             // a wrong CRC
     std::optional<quint64> size;            // a stated size that lies
     std::optional<QByteArray> unicodePath;  // an Info-ZIP Unicode path field with this UTF-8 name
+    bool dataDescriptor = false;            // sizes and CRC after the data, zeros in the local header
 };
 
 // One archive holding every entry, with local headers in list order and the central directory in the same order
-// unless centralOrder names another (indexes into entries).
-QByteArray buildZip(const QList<ZipEntrySpec>& entries, const QList<int>& centralOrder = {});
+// unless centralOrder names another (indexes into entries). zip64: every size and offset in Zip64 fields, with the
+// Zip64 end records.
+QByteArray buildZip(const QList<ZipEntrySpec>& entries, const QList<int>& centralOrder = {}, bool zip64 = false);
 
 }  // namespace oru::testing

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "support/hostile_workspace.h"
 #include "unrar/rar_test_support.h"
 
 namespace oru::testing {
@@ -81,18 +82,13 @@ class HostileArchives : public ::testing::TestWithParam<std::tuple<RarVersion, H
 
 TEST_P(HostileArchives, LeaveNothingOutsideAndNoPartialFile) {
     const auto& [version, hostile] = GetParam();
-    QTemporaryDir dir;
-    const QString outside = dir.path() + "/outside";
-    const QString dest = dir.path() + "/dest";
-    ASSERT_TRUE(QDir().mkpath(outside) && QDir().mkpath(dest));
-    writeAll(outside + "/keep.txt", "keep");
-    writeAll(dest + "/victim.txt", "original");
-
+    const HostileWorkspace work;
+    const QString& dest = work.dest;
     QList<RarEntrySpec> entries{{"good.txt", "good"}};
-    entries += hostile.entries(outside);
+    entries += hostile.entries(work.outside);
     QByteArray bytes = buildRar(version, entries);
     bytes.chop(hostile.cutTail);
-    const QString path = writeArchive(dir.path(), "a.rar", bytes);
+    const QString path = writeArchive(work.dir.path(), "a.rar", bytes);
 
     const ReadResult r = readArchive(path, RAR_OM_EXTRACT, RAR_EXTRACT, dest);
     ASSERT_EQ(r.openResult, 0);
@@ -101,11 +97,8 @@ TEST_P(HostileArchives, LeaveNothingOutsideAndNoPartialFile) {
         reported = reported || rc != 0;
     EXPECT_TRUE(reported) << "the hostile entry went through unnoticed";
 
-    EXPECT_EQ(treeOf(outside), QStringList({"keep.txt"}));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList({"a.rar", "dest", "outside"}));
+    work.expectNothingEscaped("a.rar");
     EXPECT_EQ(readAll(dest + "/good.txt"), "good");
-    EXPECT_EQ(readAll(dest + "/victim.txt"), "original");
     for (const QString& name : treeOf(dest)) {
         EXPECT_FALSE(name.endsWith(" ->")) << "link created: " << name.toStdString();
         EXPECT_FALSE(name.contains(".oru-unrar-")) << "temporary file left: " << name.toStdString();

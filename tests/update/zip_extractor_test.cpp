@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
 #include "common/ansi.h"
+#include "support/hostile_workspace.h"
 #include "support/test_files.h"
 #include "update/zip_extractor.h"
 #include "zip_builder.h"
@@ -127,6 +130,26 @@ TEST_F(ZipExtract, KeepsPermissionsButNeverSetIdBits) {
         EXPECT_EQ(modeOf(m_dest + "/" + c.entry.name), c.expected) << c.label;
 }
 
+TEST_F(ZipExtract, Zip64AndDataDescriptors) {
+    ZipEntrySpec described("described.txt", QByteArray(5000, 'd'));
+    described.dataDescriptor = true;
+    ZipEntrySpec storedDescribed = stored("stored.txt", "stored and described");
+    storedDescribed.dataDescriptor = true;
+    for (const bool zip64 : {false, true}) {
+        QTemporaryDir dir;
+        const QString dest = dir.path() + "/dest";
+        const QString archive =
+            writeArchive(dir.path(), buildZip({{"plain.txt", "plain"}, described, storedDescribed}, {}, zip64));
+        ZipExtractor extractor;
+        ASSERT_TRUE(extractor.extract(archive, dest)) << zip64 << ": " << extractor.errorText().toStdString();
+        EXPECT_EQ(readAll(dest + "/plain.txt"), "plain") << zip64;
+        EXPECT_EQ(readAll(dest + "/described.txt"), QByteArray(5000, 'd')) << zip64;
+        EXPECT_EQ(readAll(dest + "/stored.txt"), "stored and described") << zip64;
+        ASSERT_EQ(extractor.directory().entries.size(), 3) << zip64;
+        EXPECT_EQ(extractor.directory().entries[1].size, 5000u) << zip64;
+    }
+}
+
 TEST_F(ZipExtract, LocalOrderDifferentFromDirectoryOrder) {
     const QString archive = writeArchive(
         m_dir.path(), buildZip({{"a.txt", "first"}, stored("b.txt", "second"), {"c.txt", "third"}}, {2, 0, 1}));
@@ -198,6 +221,27 @@ TEST_F(ZipExtract, CancelLeavesNoPartialFile) {
     EXPECT_EQ(extractor.errorText(), "cancelled");
     EXPECT_EQ(treeOf(m_dest), QStringList({"big.bin"}));
     EXPECT_EQ(readAll(m_dest + "/big.bin"), "installed");
+}
+
+TEST_F(ZipExtract, TemporariesOfAKilledRunAreRemoved) {
+    // A process that has ended: its pid names no one (until reused, which a test run does not reach).
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const QString dead = QStringLiteral(".oru-unrar-%1-0-1.tmp").arg(child);
+    const QString alive = QStringLiteral(".oru-unrar-%1-0-1.tmp").arg(::getppid());
+    ASSERT_TRUE(QDir().mkpath(m_dest + "/sub"));
+    for (const QString& name : {dead, alive, QStringLiteral("other.tmp")})
+        writeAll(m_dest + "/sub/" + name, "half");
+    writeAll(m_dest + "/" + dead, "half");
+
+    ZipExtractor extractor;
+    ASSERT_TRUE(extractor.extract(writeArchive(m_dir.path(), buildZip({{"sub/a.txt", "a"}, {"b.txt", "b"}})), m_dest));
+    QStringList expected{"b.txt", "sub", "sub/a.txt", "sub/other.tmp", "sub/" + alive};
+    expected.sort();
+    EXPECT_EQ(treeOf(m_dest), expected);
 }
 
 TEST_F(ZipExtract, NotAZipArchive) {
@@ -305,9 +349,11 @@ const HostileCase kHostile[] = {
          return QList<ZipEntrySpec>{e};
      },
      "leave"},
-    {"WrongCrcDeflate", [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(), 0x12345678)}; }, "CRC"},
+    {"WrongCrcDeflate", [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(), 0x12345678)}; },
+     "fails its CRC check"},
     {"WrongCrcStored",
-     [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(QByteArray(1000, 'n'), false), 0x1234)}; }, "CRC"},
+     [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(QByteArray(1000, 'n'), false), 0x1234)}; },
+     "fails its CRC check"},
     {"Truncated", [](const QString&) { return QList<ZipEntrySpec>{victim()}; }, "truncated", 40},
     {"TruncatedIntoData", [](const QString&) { return QList<ZipEntrySpec>{victim(QByteArray(5000, 'q'), false)}; },
      "truncated", 3000},
@@ -330,29 +376,19 @@ class HostileZip : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileZip, LeavesNothingOutsideAndNoPartialFile) {
     const HostileCase& hostile = GetParam();
-    QTemporaryDir dir;
-    const QString outside = dir.path() + "/outside";
-    const QString dest = dir.path() + "/dest";
-    ASSERT_TRUE(QDir().mkpath(outside) && QDir().mkpath(dest));
-    writeAll(outside + "/keep.txt", "keep");
-    writeAll(dest + "/victim.txt", "original");
-
+    const HostileWorkspace work;
+    const QString& dest = work.dest;
     QList<ZipEntrySpec> entries{{"good.txt", "good"}};
-    entries += hostile.entries(outside);
+    entries += hostile.entries(work.outside);
     QByteArray bytes = buildZip(entries);
     bytes.chop(hostile.cutTail);
-    const QString archive = writeArchive(dir.path(), bytes);
+    const QString archive = writeArchive(work.dir.path(), bytes);
 
     ZipExtractor extractor;
     extractor.setLimits(hostile.limits);
     EXPECT_FALSE(extractor.extract(archive, dest)) << "the hostile entry went through unnoticed";
     EXPECT_TRUE(extractor.errorText().contains(QLatin1String(hostile.reason))) << extractor.errorText().toStdString();
-
-    EXPECT_EQ(treeOf(outside), QStringList({"keep.txt"}));
-    EXPECT_EQ(readAll(outside + "/keep.txt"), "keep");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList({"dest", "outside", "package.zip"}));
-    EXPECT_EQ(readAll(dest + "/victim.txt"), "original");
+    work.expectNothingEscaped("package.zip");
     // Names and bounds are checked before anything is written; data faults stop at the entry after good.txt.
     const QStringList tree = treeOf(dest);
     EXPECT_TRUE(tree == QStringList({"victim.txt"}) || tree == QStringList({"good.txt", "victim.txt"}))
