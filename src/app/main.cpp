@@ -8,16 +8,20 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSysInfo>
 
 #include "account/account_service.h"
 #include "config/launcher_file.h"
 #include "config/site_settings.h"
 #include "core/client_folder_steps.h"
 #include "core/directory_subsystem.h"
+#include "core/embedded_rar_library.h"
+#include "core/first_aid_start.h"
 #include "core/game_start.h"
 #include "core/launcher_startup.h"
 #include "core/local_settings.h"
 #include "core/rar_library.h"
+#include "core/t_down_manager.h"
 #include "core/termination_signals.h"
 #include "core/tu_client_app.h"
 #include "platform/linux/file_machine_registry.h"
@@ -49,6 +53,24 @@ oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Files& files,
     return inputs;
 }
 
+// What the client installer works with: the mod list's resource addresses, the zip reader, the env file keys and
+// the first-aid start.
+oru::core::InstallerSetup installerSetup(const oru::core::IDirectoryService& directory,
+                                         const oru::config::SiteSettings& site,
+                                         oru::platform::Platform& platform) {
+    oru::core::InstallerSetup setup;
+    setup.resources = [&directory] {
+        const oru::directory::TModinfo& modinfo = directory.ServerInfo().Modinfo();
+        return oru::core::ResourceAddress{modinfo.WinUrl(), modinfo.Ver()};
+    };
+    setup.envKeys = {site.env().envMarker.toLatin1(), site.env().envKey.toLatin1()};
+    setup.findAndStart360 = [&platform, runner = site.platform().exeRunner](const QString& folder, bool is64) {
+        return oru::core::FindAndStart360(platform, runner, folder, is64);
+    };
+    setup.is64 = QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
+    return setup;
+}
+
 // Every subsystem, built once; the state they work on goes to the controller with them.
 oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state,
                                       const oru::config::SiteSettings& site,
@@ -59,7 +81,7 @@ oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state,
     s.directory = std::make_unique<DirectorySubsystem>(state.launch, state.settings, state.server, *s.gate,
                                                        site.directory(), site.env(), site.codec());
     s.clientFolder = std::make_unique<ClientFolderSteps>(std::make_unique<oru::platform::FileMachineRegistry>());
-    s.installer = std::make_unique<NoClientInstaller>();
+    s.installer = std::make_unique<TDownManager>(installerSetup(*s.directory, site, platform));
     s.selfUpdater = std::make_unique<NoSelfUpdater>();
     s.updatePasses = std::make_unique<NoUpdatePasses>();
     s.launcher = std::make_unique<GameStart>(platform, site.codec(), site.env(), site.platform());
@@ -88,7 +110,7 @@ int main(int argc, char** argv) {
     // Module-level work: the skin's control classes, the RAR library.
     ui::ControlRegistry::standard();
     // Released on every way out of main.
-    core::RarLibraryFile rarLibrary(std::make_unique<core::NoRarLibrary>());
+    core::RarLibraryFile rarLibrary(std::make_unique<core::EmbeddedRarLibrary>());
     QString rarMessage;
     if (!rarLibrary.Prepare(&rarMessage)) {
         QMessageBox::critical(nullptr, QStringLiteral("提示"), rarMessage);

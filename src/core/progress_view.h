@@ -23,6 +23,10 @@ public:
     void OnFileEnd();
     void OnUpdateItemBegin(qint64 size);
     void OnUpdateItemEnd();
+    // The installer's display: the overall bar's range and position, and both bars shown full (an empty range
+    // becomes 0..1 first).
+    void OnOverallProgress(qint64 maximum, qint64 position);
+    void OnFilled();
 
 private:
     const BoundControls& m_controls;

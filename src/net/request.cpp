@@ -153,6 +153,14 @@ void Request::onReplyFinished() {
         return;  // the rest of the body failed the bound or the sink
     if (!m_begun && !beginBody())
         return;
+    // A connection closed early can end a reply without an error; the announced length tells (it counts the
+    // encoded bytes, so only for a body that is not content-encoded).
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (answer.contentLength >= 0 && m_received != answer.contentLength &&
+        (encoding.isEmpty() || encoding == "identity")) {
+        fail(QStringLiteral("body of %1 bytes where %2 were announced").arg(m_received).arg(answer.contentLength));
+        return;
+    }
     result.answered = true;
     result.contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toString();
     result.ok = m_sink->finish(answer, result);
