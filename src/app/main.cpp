@@ -28,6 +28,8 @@
 #include "platform/linux/linux_machine_facts.h"
 #include "platform/linux/linux_platform.h"
 #include "ui/controls/control_registry.h"
+#include "update/modify_exe_file_name.h"
+#include "update/package_unzip.h"
 #include "ui/dialogs/frm_sel_path.h"
 #include "ui/dialogs/frm_setting.h"
 #include "ui/skin/skin_block.h"
@@ -63,6 +65,8 @@ oru::core::InstallerSetup installerSetup(const oru::core::IDirectoryService& dir
         const oru::directory::TModinfo& modinfo = directory.ServerInfo().Modinfo();
         return oru::core::ResourceAddress{modinfo.WinUrl(), modinfo.Ver()};
     };
+    setup.unzip = oru::update::UnzipPackage;
+    setup.modifyExeFileName = oru::update::ModifyExeFileName;
     setup.envKeys = {site.env().envMarker.toLatin1(), site.env().envKey.toLatin1()};
     setup.findAndStart360 = [&platform, runner = site.platform().exeRunner](const QString& folder, bool is64) {
         return oru::core::FindAndStart360(platform, runner, folder, is64);

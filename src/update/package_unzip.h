@@ -19,4 +19,7 @@ struct UnzipJob {
 // True when every entry was unpacked.
 using Unzipper = std::function<bool(const UnzipJob& job)>;
 
+// The zip reader of the launcher: every entry, confined to the folder, each file checked before it is put in place.
+bool UnzipPackage(const UnzipJob& job);
+
 }  // namespace oru::update

@@ -1,10 +1,14 @@
 // Whole-file reads and writes for tests that look at what a program left on disk.
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
-#include <QString>
 #include <gtest/gtest.h>
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
 
 namespace oru::testing {
 
@@ -17,6 +21,19 @@ inline void writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
+// Every path below `root`, relative, sorted; links are marked with " ->".
+inline QStringList treeOf(const QString& root) {
+    QStringList paths;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        paths.append(QDir(root).relativeFilePath(path) + (QFileInfo(path).isSymLink() ? " ->" : ""));
+    }
+    paths.sort();
+    return paths;
 }
 
 }  // namespace oru::testing

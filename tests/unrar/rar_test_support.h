@@ -66,19 +66,6 @@ inline ReadResult readArchive(const QString& path, unsigned mode, int operation 
     return result;
 }
 
-// Every path below `root`, relative, sorted; links are marked with " ->".
-inline QStringList treeOf(const QString& root) {
-    QStringList paths;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        paths.append(QDir(root).relativeFilePath(path) + (QFileInfo(path).isSymLink() ? " ->" : ""));
-    }
-    paths.sort();
-    return paths;
-}
-
 inline QString writeArchive(const QString& folder, const QString& name, const QByteArray& bytes) {
     const QString path = folder + "/" + name;
     writeAll(path, bytes);

@@ -1,0 +1,33 @@
+// Writes zip archives (stored and deflate entries, folders, both name forms) for tests, fuzz seeds and benchmarks,
+// with faults on request.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace oru::testing {
+
+struct ZipEntrySpec {
+    ZipEntrySpec(QByteArray storedName = {}, QByteArray bytes = {})
+        : name(std::move(storedName)), data(std::move(bytes)) {}
+    QByteArray name;  // stored name bytes, separators as given
+    QByteArray data;  // file data; a symbolic link's target
+    bool deflate = true;
+    bool utf8Flag = false;
+    bool directory = false;                 // also set the DOS folder attribute
+    quint8 host = 0;                        // 0 FAT, 3 Unix
+    quint32 unixMode = 0;                   // external attributes' high half (host 3)
+    bool readOnly = false;                  // DOS read-only attribute
+    quint32 dosTime = 0x5A8C6000;           // 2025-04-12 12:00:00
+    std::optional<quint32> crc;             // a wrong CRC
+    std::optional<quint64> size;            // a stated size that lies
+    std::optional<QByteArray> unicodePath;  // an Info-ZIP Unicode path field with this UTF-8 name
+};
+
+// One archive holding every entry, with local headers in list order and the central directory in the same order
+// unless centralOrder names another (indexes into entries).
+QByteArray buildZip(const QList<ZipEntrySpec>& entries, const QList<int>& centralOrder = {});
+
+}  // namespace oru::testing

@@ -1,0 +1,394 @@
+// Zip unpacking: names in both forms, folders, attributes, selection, progress and cancel, and the hostile set —
+// whatever an archive says, nothing lands outside the destination, no partial file stays and the installed file an
+// entry would replace keeps its bytes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "common/ansi.h"
+#include "support/test_files.h"
+#include "update/zip_extractor.h"
+#include "zip_builder.h"
+
+namespace oru::testing {
+namespace {
+
+using update::ZipEntry;
+using update::ZipExtractor;
+using update::ZipLimits;
+
+const QByteArray kChineseUtf8 = QStringLiteral(u"客户端/说明.txt").toUtf8();
+
+ZipEntrySpec stored(QByteArray name, QByteArray data) {
+    ZipEntrySpec e(std::move(name), std::move(data));
+    e.deflate = false;
+    return e;
+}
+
+ZipEntrySpec folder(QByteArray name) {
+    ZipEntrySpec e(std::move(name));
+    e.directory = true;
+    return e;
+}
+
+ZipEntrySpec unixEntry(QByteArray name, QByteArray data, quint32 mode) {
+    ZipEntrySpec e(std::move(name), std::move(data));
+    e.host = 3;
+    e.unixMode = mode;
+    return e;
+}
+
+QString writeArchive(const QString& folder, const QByteArray& bytes) {
+    const QString path = folder + "/package.zip";
+    writeAll(path, bytes);
+    return path;
+}
+
+quint32 modeOf(const QString& path) {
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+class ZipExtract : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(common::setAnsiCodePage("CP936")); }
+    QTemporaryDir m_dir;
+    QString m_dest = m_dir.path() + "/dest";
+};
+
+TEST_F(ZipExtract, UnpacksFilesFoldersAndBothNameForms) {
+    ZipEntrySpec flagged(kChineseUtf8, "utf8");
+    flagged.utf8Flag = true;
+    ZipEntrySpec flaggedFolder = folder(QStringLiteral(u"客户端/").toUtf8());
+    flaggedFolder.utf8Flag = true;
+    ZipEntrySpec ansi(common::toAnsi(QStringLiteral(u"客户端/图标.ico")), "ansi");
+    ZipEntrySpec unicodeField(common::toAnsi(QStringLiteral(u"旧名.txt")), "field");
+    unicodeField.unicodePath = QStringLiteral(u"新名.txt").toUtf8();
+    const QByteArray big(300000, 'z');
+    const QString archive = writeArchive(m_dir.path(), buildZip({folder("empty/"),
+                                                                 flaggedFolder,
+                                                                 flagged,
+                                                                 ansi,
+                                                                 unicodeField,
+                                                                 stored("data\\maps\\m1.map", "map one"),
+                                                                 {"big.bin", big},
+                                                                 stored("zero.txt", "")}));
+
+    ZipExtractor extractor;
+    ASSERT_TRUE(extractor.extract(archive, m_dest)) << extractor.errorText().toStdString();
+    EXPECT_EQ(treeOf(m_dest), QStringList({"big.bin", "data", "data/maps", "data/maps/m1.map", "empty", "zero.txt",
+                                           "客户端", "客户端/图标.ico", "客户端/说明.txt", "新名.txt"}));
+    EXPECT_EQ(readAll(m_dest + "/客户端/说明.txt"), "utf8");
+    EXPECT_EQ(readAll(m_dest + "/客户端/图标.ico"), "ansi");
+    EXPECT_EQ(readAll(m_dest + "/新名.txt"), "field");
+    EXPECT_EQ(readAll(m_dest + "/data/maps/m1.map"), "map one");
+    EXPECT_EQ(readAll(m_dest + "/big.bin"), big);
+    EXPECT_EQ(QFileInfo(m_dest + "/zero.txt").size(), 0);
+}
+
+TEST_F(ZipExtract, AnsiNamesFollowTheConfiguredCodePage) {
+    ASSERT_TRUE(common::setAnsiCodePage("CP1252"));
+    const QString archive = writeArchive(m_dir.path(), buildZip({{"caf\xe9.txt", "x"}}));
+    ZipExtractor extractor;
+    const bool ok = extractor.extract(archive, m_dest);
+    ASSERT_TRUE(common::setAnsiCodePage("CP936"));
+    ASSERT_TRUE(ok) << extractor.errorText().toStdString();
+    EXPECT_EQ(treeOf(m_dest), QStringList({QStringLiteral(u"café.txt")}));
+}
+
+struct ModeCase {
+    const char* label;
+    ZipEntrySpec entry;
+    quint32 expected;
+};
+
+TEST_F(ZipExtract, KeepsPermissionsButNeverSetIdBits) {
+    ZipEntrySpec readOnly("ro.txt", "r");
+    readOnly.readOnly = true;
+    const ModeCase cases[] = {
+        {"unix executable", unixEntry("run.sh", "#!", 0100755), 0755},
+        {"set-uid and set-gid dropped", unixEntry("suid", "s", 0106755), 0755},
+        {"sticky dropped", unixEntry("sticky", "s", 0101777), 0777},
+        {"owner can always read", unixEntry("none", "n", 0100000), 0400},
+        {"DOS read-only", readOnly, 0444},
+        {"DOS plain", {"plain.txt", "p"}, 0644},
+    };
+    QList<ZipEntrySpec> entries;
+    for (const ModeCase& c : cases)
+        entries.append(c.entry);
+    ZipExtractor extractor;
+    ASSERT_TRUE(extractor.extract(writeArchive(m_dir.path(), buildZip(entries)), m_dest));
+    for (const ModeCase& c : cases)
+        EXPECT_EQ(modeOf(m_dest + "/" + c.entry.name), c.expected) << c.label;
+}
+
+TEST_F(ZipExtract, LocalOrderDifferentFromDirectoryOrder) {
+    const QString archive = writeArchive(
+        m_dir.path(), buildZip({{"a.txt", "first"}, stored("b.txt", "second"), {"c.txt", "third"}}, {2, 0, 1}));
+    ZipExtractor extractor;
+    ASSERT_TRUE(extractor.extract(archive, m_dest)) << extractor.errorText().toStdString();
+    EXPECT_EQ(readAll(m_dest + "/a.txt"), "first");
+    EXPECT_EQ(readAll(m_dest + "/b.txt"), "second");
+    EXPECT_EQ(readAll(m_dest + "/c.txt"), "third");
+    ASSERT_EQ(extractor.directory().entries.size(), 3);
+    EXPECT_EQ(extractor.directory().entries.last().name, "b.txt");
+}
+
+TEST_F(ZipExtract, SelectionProgressAndOverwrite) {
+    ASSERT_TRUE(QDir().mkpath(m_dest));
+    writeAll(m_dest + "/keep.dat", "installed");
+    ASSERT_TRUE(QFile::setPermissions(m_dest + "/keep.dat", QFile::ReadOwner));
+    const QByteArray big(200000, 'b');
+    const QString archive = writeArchive(
+        m_dir.path(), buildZip({{"skip.txt", "no"}, {"keep.dat", big}, folder("sub/"), {"sub/x.txt", "x"}}));
+
+    struct Event {
+        QString name;
+        int index, count;
+    };
+    QList<Event> begun;
+    QList<QPair<QString, bool>> ended;
+    quint64 lastDone = 0, lastTotal = 0;
+    ZipExtractor extractor;
+    extractor.setSelector([](const ZipEntry& e) { return e.name != "skip.txt"; });
+    extractor.setOnFileBegin([&](const ZipEntry& e, int index, int count) { begun.append({e.name, index, count}); });
+    extractor.setOnFileEnd([&](const ZipEntry& e, bool ok) { ended.append({e.name, ok}); });
+    extractor.setOnFileProgress([&](const ZipEntry& e, quint64 done, quint64 total) {
+        if (e.name == "keep.dat") {
+            EXPECT_GE(done, lastDone);
+            lastDone = done;
+            lastTotal = total;
+        }
+    });
+    ASSERT_TRUE(extractor.extract(archive, m_dest)) << extractor.errorText().toStdString();
+
+    EXPECT_EQ(treeOf(m_dest), QStringList({"keep.dat", "sub", "sub/x.txt"}));
+    EXPECT_EQ(readAll(m_dest + "/keep.dat"), big);
+    ASSERT_EQ(begun.size(), 3);
+    EXPECT_EQ(begun[0].name, "keep.dat");
+    EXPECT_EQ(begun[2].name, "sub/x.txt");
+    EXPECT_EQ(begun[2].index, 2);
+    EXPECT_EQ(begun[2].count, 3);
+    EXPECT_EQ(ended.size(), 3);
+    EXPECT_TRUE(ended[0].second && ended[1].second && ended[2].second);
+    EXPECT_EQ(lastDone, quint64(big.size()));
+    EXPECT_EQ(lastTotal, quint64(big.size()));
+}
+
+TEST_F(ZipExtract, CancelLeavesNoPartialFile) {
+    ASSERT_TRUE(QDir().mkpath(m_dest));
+    writeAll(m_dest + "/big.bin", "installed");
+    QByteArray big(4 << 20, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>((i * 7919) >> 3);
+    const QString archive = writeArchive(m_dir.path(), buildZip({{"big.bin", big}, {"after.txt", "a"}}));
+    std::atomic_bool cancel{false};
+    ZipExtractor extractor;
+    extractor.setCancelFlag(&cancel);
+    extractor.setOnFileProgress([&](const ZipEntry&, quint64 done, quint64) {
+        if (done > 0)
+            cancel = true;
+    });
+    EXPECT_FALSE(extractor.extract(archive, m_dest));
+    EXPECT_EQ(extractor.errorText(), "cancelled");
+    EXPECT_EQ(treeOf(m_dest), QStringList({"big.bin"}));
+    EXPECT_EQ(readAll(m_dest + "/big.bin"), "installed");
+}
+
+TEST_F(ZipExtract, NotAZipArchive) {
+    const struct {
+        const char* label;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", "hello, this is not a zip archive at all"},
+        {"end record only, pointing nowhere",
+         QByteArray("PK\x05\x06", 4) + QByteArray(8, '\0') + "\x10\0\0\0\x10\0\0\0" + QByteArray(2, '\0')},
+    };
+    for (const auto& c : cases) {
+        ZipExtractor extractor;
+        EXPECT_FALSE(extractor.extract(writeArchive(m_dir.path(), c.bytes), m_dest)) << c.label;
+        EXPECT_FALSE(extractor.errorText().isEmpty()) << c.label;
+        EXPECT_FALSE(QFileInfo::exists(m_dest)) << c.label;
+    }
+}
+
+// The hostile set.
+
+struct HostileCase {
+    const char* label;
+    // The hostile entries, given the absolute path of the folder outside the destination.
+    std::function<QList<ZipEntrySpec>(const QString& outside)> entries;
+    const char* reason;  // what the error text names
+    int cutTail = 0;     // bytes cut off the end of the archive
+    ZipLimits limits{};
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+// The entry that would replace the installed victim.txt.
+ZipEntrySpec victim(QByteArray data = QByteArray(1000, 'n'), bool deflate = true) {
+    ZipEntrySpec e("victim.txt", std::move(data));
+    e.deflate = deflate;
+    return e;
+}
+
+ZipEntrySpec withCrc(ZipEntrySpec e, quint32 crc) {
+    e.crc = crc;
+    return e;
+}
+
+ZipEntrySpec withSize(ZipEntrySpec e, quint64 size) {
+    e.size = size;
+    return e;
+}
+
+ZipEntrySpec linkEntry(QByteArray name, QByteArray target) {
+    return unixEntry(std::move(name), std::move(target), 0120777);
+}
+
+const HostileCase kHostile[] = {
+    {"DotDotSlash",
+     [](const QString&) {
+         return QList<ZipEntrySpec>{{"../evil.txt", "x"}};
+     },
+     "leave"},
+    {"DotDotBackslash",
+     [](const QString&) {
+         return QList<ZipEntrySpec>{{"..\\evil.txt", "x"}};
+     },
+     "leave"},
+    {"DotDotInside",
+     [](const QString&) {
+         return QList<ZipEntrySpec>{{"a/../../evil.txt", "x"}};
+     },
+     "leave"},
+    {"DotDotFolder", [](const QString&) { return QList<ZipEntrySpec>{folder("../made/")}; }, "leave"},
+    {"Absolute",
+     [](const QString& o) {
+         return QList<ZipEntrySpec>{{(o + "/evil.txt").toUtf8(), "x"}};
+     },
+     "leave"},
+    {"DriveLetter",
+     [](const QString&) {
+         return QList<ZipEntrySpec>{{"C:\\evil.txt", "x"}};
+     },
+     "leave"},
+    {"DriveRelative",
+     [](const QString&) {
+         return QList<ZipEntrySpec>{{"C:evil.txt", "x"}};
+     },
+     "leave"},
+    {"SymlinkEntry",
+     [](const QString& o) {
+         return QList<ZipEntrySpec>{linkEntry("link", o.toUtf8()), {"link/evil.txt", "x"}};
+     },
+     "symbolic link"},
+    {"SymlinkFromWindowsHost",
+     [](const QString& o) {
+         ZipEntrySpec e = linkEntry("link", o.toUtf8());
+         e.host = 0;
+         return QList<ZipEntrySpec>{e};
+     },
+     "symbolic link"},
+    {"InvalidUtf8Name",
+     [](const QString&) {
+         ZipEntrySpec e("bad\xff.txt", "x");
+         e.utf8Flag = true;
+         return QList<ZipEntrySpec>{e};
+     },
+     "leave"},
+    {"WrongCrcDeflate", [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(), 0x12345678)}; }, "CRC"},
+    {"WrongCrcStored",
+     [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(QByteArray(1000, 'n'), false), 0x1234)}; }, "CRC"},
+    {"Truncated", [](const QString&) { return QList<ZipEntrySpec>{victim()}; }, "truncated", 40},
+    {"TruncatedIntoData", [](const QString&) { return QList<ZipEntrySpec>{victim(QByteArray(5000, 'q'), false)}; },
+     "truncated", 3000},
+    {"SizeLiesHigh", [](const QString&) { return QList<ZipEntrySpec>{withSize(victim(), 1010)}; }, "size"},
+    {"SizeLiesLow", [](const QString&) { return QList<ZipEntrySpec>{withSize(victim(), 990)}; }, "size"},
+    {"SizeLiesLowStored",
+     [](const QString&) { return QList<ZipEntrySpec>{withSize(victim(QByteArray(1000, 'n'), false), 990)}; }, "size"},
+    {"RatioBomb", [](const QString&) { return QList<ZipEntrySpec>{victim(QByteArray(8 << 20, '\0'))}; },
+     "more than 1000 times"},
+    {"TotalBound",
+     [](const QString&) {
+         return QList<ZipEntrySpec>{{"more.bin", QByteArray(600, 'm')}, victim(QByteArray(600, 'v'))};
+     },
+     "beyond 1000 bytes",
+     0,
+     {1000, 1000}},
+};
+
+class HostileZip : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileZip, LeavesNothingOutsideAndNoPartialFile) {
+    const HostileCase& hostile = GetParam();
+    QTemporaryDir dir;
+    const QString outside = dir.path() + "/outside";
+    const QString dest = dir.path() + "/dest";
+    ASSERT_TRUE(QDir().mkpath(outside) && QDir().mkpath(dest));
+    writeAll(outside + "/keep.txt", "keep");
+    writeAll(dest + "/victim.txt", "original");
+
+    QList<ZipEntrySpec> entries{{"good.txt", "good"}};
+    entries += hostile.entries(outside);
+    QByteArray bytes = buildZip(entries);
+    bytes.chop(hostile.cutTail);
+    const QString archive = writeArchive(dir.path(), bytes);
+
+    ZipExtractor extractor;
+    extractor.setLimits(hostile.limits);
+    EXPECT_FALSE(extractor.extract(archive, dest)) << "the hostile entry went through unnoticed";
+    EXPECT_TRUE(extractor.errorText().contains(QLatin1String(hostile.reason))) << extractor.errorText().toStdString();
+
+    EXPECT_EQ(treeOf(outside), QStringList({"keep.txt"}));
+    EXPECT_EQ(readAll(outside + "/keep.txt"), "keep");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"dest", "outside", "package.zip"}));
+    EXPECT_EQ(readAll(dest + "/victim.txt"), "original");
+    // Names and bounds are checked before anything is written; data faults stop at the entry after good.txt.
+    const QStringList tree = treeOf(dest);
+    EXPECT_TRUE(tree == QStringList({"victim.txt"}) || tree == QStringList({"good.txt", "victim.txt"}))
+        << tree.join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Set, HostileZip, ::testing::ValuesIn(kHostile), [](const auto& info) {
+    return std::string(info.param.label);
+});
+
+class HostileDestination : public ZipExtract {
+protected:
+    void SetUp() override {
+        ZipExtract::SetUp();
+        ASSERT_TRUE(QDir().mkpath(m_outside) && QDir().mkpath(m_dest));
+        writeAll(m_outside + "/keep.txt", "keep");
+    }
+    QString m_outside = m_dir.path() + "/outside";
+};
+
+TEST_F(HostileDestination, FolderLinkInTheDestinationIsNotFollowed) {
+    ASSERT_TRUE(QFile::link(m_outside, m_dest + "/sub"));
+    ZipExtractor extractor;
+    EXPECT_FALSE(extractor.extract(writeArchive(m_dir.path(), buildZip({{"sub/evil.txt", "x"}})), m_dest));
+    EXPECT_EQ(treeOf(m_outside), QStringList({"keep.txt"}));
+    EXPECT_EQ(treeOf(m_dest), QStringList({"sub ->"}));
+}
+
+TEST_F(HostileDestination, FileLinkInTheDestinationIsReplacedNotWrittenThrough) {
+    ASSERT_TRUE(QFile::link(m_outside + "/keep.txt", m_dest + "/leaf.txt"));
+    ZipExtractor extractor;
+    ASSERT_TRUE(extractor.extract(writeArchive(m_dir.path(), buildZip({{"leaf.txt", "new"}})), m_dest));
+    EXPECT_EQ(readAll(m_outside + "/keep.txt"), "keep");
+    EXPECT_FALSE(QFileInfo(m_dest + "/leaf.txt").isSymLink());
+    EXPECT_EQ(readAll(m_dest + "/leaf.txt"), "new");
+}
+
+}  // namespace
+}  // namespace oru::testing
