@@ -153,11 +153,11 @@ void Request::onReplyFinished() {
         return;  // the rest of the body failed the bound or the sink
     if (!m_begun && !beginBody())
         return;
-    // A connection closed early can end a reply without an error; the announced length tells (it counts the
-    // encoded bytes, so only for a body that is not content-encoded).
-    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    // Qt may take a close before the announced length as the body's end, and a request it sent again can deliver a
+    // body twice; either is a broken transfer, so a file sink keeps its part for the next resume.
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding");
     if (answer.contentLength >= 0 && m_received != answer.contentLength &&
-        (encoding.isEmpty() || encoding == "identity")) {
+        (encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0)) {
         fail(QStringLiteral("body of %1 bytes where %2 were announced").arg(m_received).arg(answer.contentLength));
         return;
     }

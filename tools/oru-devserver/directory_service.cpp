@@ -1,6 +1,7 @@
 // oru-devserver's stand-in for the directory service.
 #include "directory_service.h"
 
+#include <sys/socket.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,7 +12,6 @@
 #include <QUrlQuery>
 #include <cstdlib>
 #include <memory>
-#include <sys/socket.h>
 
 #include "common/ansi.h"
 #include "common/hashing.h"
@@ -19,6 +19,7 @@
 #include "directory/directory_signing.h"
 #include "directory/mod_list_substitution.h"
 #include "file_route.h"
+#include "file_sender.h"
 #include "idle_limit.h"
 
 namespace oru::devserver {
@@ -53,20 +54,30 @@ QByteArray reason(int status) {
     }
 }
 
-void writeAnswer(QTcpSocket* socket,
-                 int status,
-                 const QByteArray& body,
-                 const QList<QPair<QByteArray, QByteArray>>& headers = {}) {
+QByteArray answerHead(int status, const QList<QPair<QByteArray, QByteArray>>& headers, qint64 contentLength) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
     if (headers.isEmpty())
         out += "Content-Type: application/json; charset=utf-8\r\n";
     for (const auto& [name, value] : headers)
         out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
     out += "Connection: close\r\n\r\n";
-    out += body;
-    socket->write(out);
+    return out;
+}
+
+void writeAnswer(QTcpSocket* socket,
+                 int status,
+                 const QByteArray& body,
+                 const QList<QPair<QByteArray, QByteArray>>& headers = {}) {
+    socket->write(answerHead(status, headers, body.size()) + body);
     socket->disconnectFromHost();
+}
+
+// The decoded name below /files/ a request target asks for; empty for other paths.
+QString filesName(const QString& target) {
+    const qsizetype query = target.indexOf(u'?');
+    const QString path = QUrl::fromPercentEncoding((query < 0 ? target : target.left(query)).toUtf8());
+    return path.startsWith(QLatin1String("/files/")) ? path.mid(7) : QString();
 }
 
 // Closes with a TCP reset rather than an orderly shutdown.
@@ -133,6 +144,7 @@ QString DirectoryService::backupUrl(int which) const {
 
 QString DirectoryService::expand(const QString& text) const {
     QString out = text;
+    out.replace(QLatin1String("{{files}}"), baseUrl() + QStringLiteral("/files/"));
     return out.replace(QLatin1String("{{base}}"), baseUrl());
 }
 
@@ -215,7 +227,20 @@ void DirectoryService::handleRequest(QTcpSocket* socket, const QByteArray& head)
         return;
     }
     record.target = QString::fromLatin1(requestLine[1]);
-    Answer answer = route(record.target, headerValue(head, "range"), &record.endpoint, &record.signature);
+    QByteArray range = headerValue(head, "range");
+    FileFault fileFault;
+    const auto found = m_folder.options.fileFaults.find(filesName(record.target));
+    if (found != m_folder.options.fileFaults.end() && found->active()) {
+        fileFault = *found;
+        record.fault = found->toString();
+        if (found->remaining > 0)
+            --found->remaining;
+        if (fileFault.ignoreRange)
+            range.clear();
+    }
+    Answer answer = route(record.target, range, &record.endpoint, &record.signature);
+    if (fileFault.status != 0)
+        answer = {fileFault.status, "{\"error\":\"injected\"}"};
 
     Fault& fault = m_folder.options.faults[record.endpoint];
     bool reset = false;
@@ -235,7 +260,8 @@ void DirectoryService::handleRequest(QTcpSocket* socket, const QByteArray& head)
                 answer = {200, QByteArray("\x00\xff\xfe<html>not json", 19)};
                 break;
             case Fault::Kind::Empty:
-                answer = {200, record.endpoint == QLatin1String("gateway") ? QByteArray("{\"data\":[]}") : QByteArray()};
+                answer = {200,
+                          record.endpoint == QLatin1String("gateway") ? QByteArray("{\"data\":[]}") : QByteArray()};
                 break;
             case Fault::Kind::Reset:
                 reset = true;
@@ -252,17 +278,27 @@ void DirectoryService::handleRequest(QTcpSocket* socket, const QByteArray& head)
         resetConnection(socket);
         return;
     }
+    const qint64 rate = fileFault.rate;
+    const qint64 dropAfter = fileFault.dropAfter;
+    auto send = [answer, rate, dropAfter](QTcpSocket* to) {
+        if (answer.filePath.isEmpty()) {
+            writeAnswer(to, answer.status, answer.body, answer.headers);
+            return;
+        }
+        auto* sender = new FileSender(to, answer.filePath, answer.fileOffset, answer.fileLength, rate, dropAfter);
+        sender->start(answerHead(answer.status, answer.headers, answer.fileLength));
+    };
     if (delayMs > 0) {
         QPointer<QTcpSocket> guarded(socket);
         if (auto* idle = socket->findChild<QTimer*>())
             idle->start(delayMs + kIdleMs);
-        QTimer::singleShot(delayMs, socket, [guarded, answer] {
+        QTimer::singleShot(delayMs, socket, [guarded, send] {
             if (guarded)
-                writeAnswer(guarded, answer.status, answer.body, answer.headers);
+                send(guarded);
         });
         return;
     }
-    writeAnswer(socket, answer.status, answer.body, answer.headers);
+    send(socket);
 }
 
 DirectoryService::Answer DirectoryService::route(const QString& target,
@@ -283,9 +319,9 @@ DirectoryService::Answer DirectoryService::route(const QString& target,
 
     if (path == QLatin1String("/gsl/gateway")) {
         *endpoint = QStringLiteral("gateway");
-        const bool ok = query.queryItemValue(QStringLiteral("type")) == QLatin1String("getaway") &&
-                        timeAcceptable(time) &&
-                        sign == oru::common::MD5Hex(QStringLiteral("key=") + m_apiKey + QStringLiteral("&time=") + time);
+        const bool ok =
+            query.queryItemValue(QStringLiteral("type")) == QLatin1String("getaway") && timeAcceptable(time) &&
+            sign == oru::common::MD5Hex(QStringLiteral("key=") + m_apiKey + QStringLiteral("&time=") + time);
         *signature = ok ? QStringLiteral("ok") : QStringLiteral("bad");
         if (!ok)
             return {403, "{\"error\":\"signature\"}"};
@@ -299,8 +335,8 @@ DirectoryService::Answer DirectoryService::route(const QString& target,
     const bool isSrv = path.startsWith(kSrvPrefix);
     if (isMod || isSrv) {
         *endpoint = isMod ? QStringLiteral("modlist") : QStringLiteral("serverlist");
-        const QString prefix = QString::fromLatin1(isMod ? oru::directory::kModListPrefix
-                                                          : oru::directory::kServerListPrefix);
+        const QString prefix =
+            QString::fromLatin1(isMod ? oru::directory::kModListPrefix : oru::directory::kServerListPrefix);
         const QString data = oru::directory::DirectoryDataValue(QStringLiteral("http://127.0.0.1") + path, prefix);
         const bool ok = timeAcceptable(time) &&
                         sign == oru::common::MD5Hex(QStringLiteral("data=") + data + QStringLiteral("&key=") +
@@ -317,7 +353,11 @@ DirectoryService::Answer DirectoryService::route(const QString& target,
     if (path.startsWith(QLatin1String("/files/"))) {
         *endpoint = QStringLiteral("files");
         FileAnswer file = ServeFile(m_folder.dir + QStringLiteral("/files"), path.mid(7), range);
-        return {file.status, std::move(file.body), std::move(file.headers)};
+        Answer answer{file.status, std::move(file.body), std::move(file.headers)};
+        answer.filePath = file.path;
+        answer.fileOffset = file.offset;
+        answer.fileLength = file.length;
+        return answer;
     }
 
     for (int which : {1, 2}) {

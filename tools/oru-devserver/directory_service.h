@@ -48,6 +48,7 @@ public:
     QString backupUrl(int which) const;
 
     void setFault(const QString& endpoint, const Fault& fault) { m_folder.options.faults.insert(endpoint, fault); }
+    void setFileFault(const QString& name, const FileFault& fault) { m_folder.options.fileFaults.insert(name, fault); }
     SiteFolder& folder() { return m_folder; }
     const QVector<RequestRecord>& requests() const { return m_requests; }
 
@@ -65,6 +66,9 @@ private:
         int status;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;  // none: a JSON body
+        QString filePath;                              // set: the body is this stretch of the file, streamed
+        qint64 fileOffset = 0;
+        qint64 fileLength = 0;
     };
 
     void onNewConnection();

@@ -86,12 +86,14 @@ FileAnswer ServeFile(const QString& filesDir, const QString& name, const QByteAr
     switch (range.kind) {
         case ByteRange::Kind::Whole:
             answer.status = 200;
-            answer.body = file.readAll();
+            answer.path = path;
+            answer.length = size;
             break;
         case ByteRange::Kind::Part:
             answer.status = 206;
-            file.seek(range.first);
-            answer.body = file.read(range.last - range.first + 1);
+            answer.path = path;
+            answer.offset = range.first;
+            answer.length = range.last - range.first + 1;
             answer.headers.append(Header("Content-Range", "bytes " + QByteArray::number(range.first) + '-' +
                                                               QByteArray::number(range.last) + '/' +
                                                               QByteArray::number(size)));

@@ -37,6 +37,10 @@ Site folder (--folder DIR):
                      gateway_mod_lists=modlist.json   the documents the gateway's "data" names (comma list)
                      [faults]
                      gateway=none   modlist=none   serverlist=none   backup1=none   backup2=none
+                     [files]
+                     NAME=FAULT     per file below files/: ignore-range | drop-after:BYTES |
+                                    rate:BYTES_PER_S | 500 | 404, joined by "+", optionally *COUNT,
+                                    e.g. client.zip=rate:1048576+drop-after:65536*1
   oru-launcher.conf optional site settings (the directory api_key, the [env] marker and key, and the [gate]
                    alphabet and passwords are used);
                    $ORU_LAUNCHER_CONF overrides it as in the launcher.
@@ -51,7 +55,8 @@ Paths:
   /gsl/auth/server_list_auth/NAME?time=T&sign=S    signed server list
   /backup1/NAME, /backup2/NAME                     unsigned mod list (the record's backup URLs)
   /files/NAME                                      DIR/files/NAME as is; one byte range per request (206, or
-                                                   416 when it starts at or after the end)
+                                                   416 when it starts at or after the end); "{{files}}" in a
+                                                   document becomes http://127.0.0.1:PORT/files/
 A request whose signature fails is answered 403.
 
 Account service (its own port, printed as "account URL"): POST /v1/login, /v1/sec_login, /v1/add_small,

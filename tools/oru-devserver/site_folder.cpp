@@ -82,6 +82,17 @@ bool SiteFolder::load(const QString& dir, SiteFolder* folder, QString* error) {
             f.options.faults.insert(endpoint, fault);
         }
         ini.endGroup();
+        ini.beginGroup(QStringLiteral("files"));
+        for (const QString& name : ini.allKeys()) {
+            FileFault fault;
+            const QString value = ini.value(name).toStringList().join(u',');
+            if (!FileFault::parse(value, &fault)) {
+                *error = QStringLiteral("%1: fault \"%2\" for file %3 is not understood").arg(optionsPath, value, name);
+                return false;
+            }
+            f.options.fileFaults.insert(name, fault);
+        }
+        ini.endGroup();
     }
     *folder = f;
     return true;

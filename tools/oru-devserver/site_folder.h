@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "fault.h"
+#include "file_fault.h"
 
 namespace oru::devserver {
 
@@ -20,11 +21,13 @@ struct DirectoryOptions {
     int timeWindowSeconds = 600;     // how far a request's time may be from ours
     QStringList gatewayModLists = {QStringLiteral("modlist.json")};  // the files the gateway's "data" names
     QMap<QString, Fault> faults;                                     // by endpoint
+    QMap<QString, FileFault> fileFaults;                             // by name below files/
 };
 
 class SiteFolder {
 public:
-    // Reads DIR/modlist.json, DIR/serverlist.json (both required) and DIR/options.ini (optional).
+    // Reads DIR/modlist.json, DIR/serverlist.json (both required) and DIR/options.ini (optional; its [files]
+    // section names per-file faults: NAME=FAULT).
     static bool load(const QString& dir, SiteFolder* folder, QString* error);
 
     // The text of a document file of the folder (a plain name, no path), empty when there is none.
