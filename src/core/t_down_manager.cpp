@@ -84,31 +84,31 @@ void TDownManager::OnTimer() {
     switch (m_state.step.load()) {
         case InstallerStep::DownLoad:
             if (item) {
-                if (item->Step() == update::TDownLoadStep::dDownLoad) {
+                // One reading per tick, so the text and the bar agree.
+                const qint64 current = item->WorkCountCur();
+                const qint64 maximum = item->WorkCountMax();
+                const update::TDownLoadStep step = item->Step();
+                if (step == update::TDownLoadStep::dDownLoad) {
                     text = QString::asprintf("正在下载 %s (%.2f MB/%.2f MB)", item->FileName.toUtf8().constData(),
-                                             double(item->WorkCountCur()) / kMegabyte,
-                                             double(item->WorkCountMax()) / kMegabyte);
+                                             double(current) / kMegabyte, double(maximum) / kMegabyte);
                     colour = TMessageType::mtWaringin;
-                } else if (item->Step() == update::TDownLoadStep::dUnZipFile) {
-                    text = QStringLiteral("正在解压缩 %1 (%2/%3)")
-                               .arg(item->FileName)
-                               .arg(item->WorkCountCur())
-                               .arg(item->WorkCountMax());
+                } else if (step == update::TDownLoadStep::dUnZipFile) {
+                    text = QStringLiteral("正在解压缩 %1 (%2/%3)").arg(item->FileName).arg(current).arg(maximum);
                     colour = TMessageType::mtNormal;
                 }
-                emit progress(item->WorkCountMax(), item->WorkCountCur());
+                emit progress(maximum, current);
+                emit overallProgress(count, index + (step == update::TDownLoadStep::dUnZipFile ? 1 : 0));
+            } else {
+                emit overallProgress(count, 0);
             }
-            emit overallProgress(
-                count, item ? index + (item->Step() == update::TDownLoadStep::dUnZipFile ? 1 : 0) : 0);
             break;
         case InstallerStep::Finish:
             emit overallProgress(m_thread ? m_thread->ConfigFileCount() : 0, index);
             if (item) {
-                emit progress(item->WorkCountMax(), item->WorkCountCur());
-                text = QStringLiteral("正在合并 %1 (%2/%3)")
-                           .arg(item->FileName)
-                           .arg(item->WorkCountCur())
-                           .arg(item->WorkCountMax());
+                const qint64 current = item->WorkCountCur();
+                const qint64 maximum = item->WorkCountMax();
+                emit progress(maximum, current);
+                text = QStringLiteral("正在合并 %1 (%2/%3)").arg(item->FileName).arg(current).arg(maximum);
                 colour = TMessageType::mtNormal;
             }
             break;

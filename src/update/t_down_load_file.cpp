@@ -36,8 +36,8 @@ public:
         m_counting = head.status != 416;
         const qint64 base = head.status == 206 || head.status == 416 ? m_already : 0;
         const qint64 rest = m_counting && head.contentLength > 0 ? head.contentLength : 0;
-        m_current = base;
         m_maximum = base + rest;
+        m_current = base;
         return true;
     }
     bool write(QByteArrayView data, QString* error) override {

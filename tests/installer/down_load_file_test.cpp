@@ -87,15 +87,18 @@ TEST_P(PackageDownload, EndsWithTheWholeFileAndCountsWhatWasThere) {
                 }
                 break;
             case Peer::Redirects: {
-                // By path, so that a request Qt sends again gets the same answer.
+                // On one kept-alive connection, as servers redirect; a close after each answer makes Qt send
+                // requests again on its own.
                 const int hop = request.target.startsWith("/hop") ? request.target.mid(4).toInt() : 0;
                 if (hop < c.redirects)
-                    return HttpPeer::answer(302, "", "Location: /hop" + QByteArray::number(hop + 1) + "\r\n");
-                break;
+                    return "HTTP/1.1 302 Found\r\nLocation: /hop" + QByteArray::number(hop + 1) +
+                           "\r\nContent-Length: 0\r\n\r\n";
+                return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(file.size()) + "\r\n\r\n" + file;
             }
         }
         return serve(request, file);
     });
+    peer.setKeepAlive(c.peer == Peer::Redirects);
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("mod_dedo.zip"));
     if (c.partBytes >= 0)
@@ -146,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"rangeIgnored200", 60000, Peer::IgnoresRange, 1, {60000}, true},
                       Case{"complete416", 200 * 1024, Peer::Honours, 1, {200 * 1024}, true},
                       Case{"droppedThenResumed", -1, Peer::DropsFirstAnswer, 2, {-1, 50000}, true},
-                      Case{"redirected", -1, Peer::Redirects, 1, {-1, -1, -1}, true, 2},
+                      Case{"redirected", -1, Peer::Redirects, 1, {}, true, 2},
                       Case{"sixRedirects", -1, Peer::Redirects, 1, {}, false, 6}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
