@@ -1,7 +1,10 @@
 // One package: download with resume, then unpack, with the attempt rule of the installer.
 #include "update/t_down_load_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -67,6 +70,10 @@ private:
 
 }  // namespace
 
+QString UnpackMarkerOf(const QString& package) {
+    return package + QStringLiteral(".unpacking");
+}
+
 void TDownLoadFile::DownLoad(const Tools& tools) {
     for (;;) {
         if (m_stop)
@@ -83,9 +90,16 @@ void TDownLoadFile::DownLoad(const Tools& tools) {
         if (FileType != TFileType::ftZip)
             return;
         m_step = TDownLoadStep::dUnZipFile;
+        // The marker outlives a killed launcher, so the next start knows this package is not fully in place.
+        const QString marker = UnpackMarkerOf(FullName);
+        const bool interrupted = QFile::exists(marker);
+        QFile(marker).open(QIODevice::WriteOnly);
         if (unzip(tools)) {
             if (tools.modifyExeFileName)
                 tools.modifyExeFileName(FilePath);
+            if (interrupted)
+                removeStaleEntryFiles();
+            QFile::remove(marker);
             m_finish = true;
             return;
         }
@@ -107,6 +121,18 @@ bool TDownLoadFile::download() {
         return false;
     m_downFinish = true;
     return true;
+}
+
+void TDownLoadFile::removeStaleEntryFiles() const {
+    // The extractor's temporary names are ".oru-unrar-PID-N-R.tmp"; this process's own may still be in use.
+    const QString ours = QStringLiteral(".oru-unrar-%1-").arg(QCoreApplication::applicationPid());
+    QDirIterator it(FilePath, {QStringLiteral(".oru-unrar-*.tmp")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!it.fileName().startsWith(ours))
+            QFile::remove(path);
+    }
 }
 
 bool TDownLoadFile::unzip(const Tools& tools) {

@@ -12,6 +12,9 @@
 namespace oru::update {
 
 enum class TFileType { ftBase, ftSelf, ftZip, ftRar, ft7z };
+
+// The file beside a package that says its unpack began and has not ended (a killed launcher leaves it).
+QString UnpackMarkerOf(const QString& package);
 enum class TDownLoadStep { dDownLoad, dMoveFile, dUnZipFile, dInOne };
 
 class TDownLoadFile {
@@ -50,6 +53,8 @@ private:
     // One GET into FullName (resuming a partial file); false on any failure.
     bool download();
     bool unzip(const Tools& tools);
+    // After an unpack that a killed run had left half done: its temporary entry files are removed.
+    void removeStaleEntryFiles() const;
 
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_finish{false};

@@ -109,9 +109,11 @@ void TDownLoads::runStep(InstallerStep step) {
 void TDownLoads::GetUpgrade() {
     m_state.setStatus(QStringLiteral("正在取得更新信息..."));
     const QString& folder = m_place.clientFolder;
-    if (!QFileInfo::exists(folder + m_place.clientExecutable) || m_repair) {
+    const QString name = FullPackageName(m_place.client25D);
+    // A full package whose unpack a killed launcher left half done counts as missing too.
+    if (!QFileInfo::exists(folder + m_place.clientExecutable) || QFileInfo::exists(UnpackMarkerOf(folder + name)) ||
+        m_repair) {
         m_repair = false;
-        const QString name = FullPackageName(m_place.client25D);
         QFile::remove(folder + name);
         addZipItem(name, folder + name, m_place.baseUrl + name + m_place.resVer, folder);
     }
