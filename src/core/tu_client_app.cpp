@@ -95,6 +95,8 @@ void TuClientApp::connectSubsystems() {
     connect(installer, &IClientInstaller::serverTreeEnabled, this, [this](bool enabled) {
         if (m_controls.treeView)
             m_controls.treeView->setEnabled(enabled);
+        if (enabled)
+            m_subsystems.directory->ServerTreeEnabled();
     });
     connect(installer, &IClientInstaller::errorMessage, this,
             [this](const QString& text) { m_accountPrompts.showError(QStringLiteral("提示"), text); });
