@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QThread>
 
 #include "journey.h"
@@ -16,14 +15,6 @@
 
 namespace oru::e2e {
 namespace {
-
-QByteArray noise(int size, quint32 seed) {
-    QByteArray bytes(size, '\0');
-    QRandomGenerator generator(seed);
-    for (char& c : bytes)
-        c = static_cast<char>(generator.bounded(256));
-    return bytes;
-}
 
 class InstallerJourney : public Journey {
 protected:
@@ -46,14 +37,14 @@ protected:
                    {"libcocos2d.dll", "cocos"},
                    {"mod_launcher/readme.txt", "launcher files"}};
         for (int i = 0; i < 4; ++i)
-            m_files.append(std::make_pair(QStringLiteral("mod_dedo/data%1.bin").arg(i).toUtf8(), noise(6 << 20, quint32(i + 1))));
+            m_files.append(std::make_pair(QStringLiteral("mod_dedo/data%1.bin").arg(i).toUtf8(), testing::noiseBytes(6 << 20, quint32(i + 1))));
         QList<testing::ZipEntrySpec> entries;
         for (const auto& [name, bytes] : m_files)
             entries.append(testing::ZipEntrySpec(name, bytes));
         ASSERT_TRUE(QDir(ws.siteFolder()).mkpath("files"));
         ASSERT_TRUE(ws.writeSiteFile("files/mod_dedo.zip", testing::buildZip(entries)));
         // The patch replaces one data file and adds another.
-        const QByteArray patched = noise(1 << 20, 99);
+        const QByteArray patched = testing::noiseBytes(1 << 20, 99);
         ASSERT_TRUE(ws.writeSiteFile("files/mod_dedo_patch.zip",
                                      testing::buildZip({{"mod_dedo/data0.bin", patched}, {"mod_dedo/patch.txt", "1.0"}})));
         m_files[3].second = patched;

@@ -5,10 +5,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "http_peer.h"
+#include "support/test_files.h"
 #include "update/t_down_load_file.h"
 
 namespace oru::update {
@@ -18,11 +18,7 @@ using net::testing::HttpPeer;
 using net::testing::PeerRequest;
 
 QByteArray content() {
-    QByteArray bytes(200 * 1024, '\0');
-    QRandomGenerator generator(7);
-    for (char& c : bytes)
-        c = static_cast<char>(generator.bounded(256));
-    return bytes;
+    return testing::noiseBytes(200 * 1024, 7);
 }
 
 QByteArray readFile(const QString& path) {

@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -31,16 +30,8 @@ using testing::readAll;
 using testing::writeAll;
 
 inline const QByteArray kGameExe = testing::BuildPeImage(testing::MakePeFixture("game Module", "1.0.0.1"));
-// Bytes that do not compress, so a package is as large as its data.
-inline QByteArray noise(int size, quint32 seed) {
-    QByteArray bytes(size, '\0');
-    QRandomGenerator generator(seed);
-    for (char& c : bytes)
-        c = static_cast<char>(generator.bounded(256));
-    return bytes;
-}
-inline const QByteArray kDataV1 = noise(120 * 1024, 1);
-inline const QByteArray kDataV2 = noise(90 * 1024, 2);
+inline const QByteArray kDataV1 = testing::noiseBytes(120 * 1024, 1);
+inline const QByteArray kDataV2 = testing::noiseBytes(90 * 1024, 2);
 
 // The full client package and a patch of its data file.
 inline QByteArray fullPackage() {

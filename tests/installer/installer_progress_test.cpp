@@ -60,8 +60,9 @@ TEST_F(InstallerProgress, ShowsEachStepInItsTextColourAndBars) {
     const QStringList downloading = shown.starting("text 正在下载 mod_dedo.zip (");
     ASSERT_FALSE(downloading.isEmpty()) << lines.join(u'\n').toStdString();
     const QString ofFull = QString::asprintf("MB/%.2f MB)", full / 1048576.0);
-    for (const QString& line : downloading)
-        EXPECT_TRUE(line.endsWith(ofFull)) << line.toStdString();
+    for (const QString& line : downloading)  // before the answer's head nothing is known yet
+        EXPECT_TRUE(line.endsWith(ofFull) || line.endsWith("(0.00 MB/0.00 MB)")) << line.toStdString();
+    EXPECT_TRUE(downloading.last().endsWith(ofFull));
     EXPECT_EQ(lines.value(at(downloading.first()) + 1), "colour 2");
     EXPECT_FALSE(shown.starting("current ").filter(QRegularExpression(QStringLiteral("^current \\d+/%1$").arg(full))).isEmpty())
         << lines.join(u'\n').toStdString();
