@@ -8,17 +8,21 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSysInfo>
 
 #include "account/account_service.h"
 #include "config/launcher_file.h"
 #include "config/site_settings.h"
 #include "core/client_folder_steps.h"
 #include "core/directory_subsystem.h"
+#include "core/embedded_rar_library.h"
+#include "core/first_aid_start.h"
 #include "core/game_start.h"
 #include "core/launcher_startup.h"
 #include "core/local_settings.h"
 #include "core/rar_library.h"
 #include "core/self_update_step.h"
+#include "core/t_down_manager.h"
 #include "core/termination_signals.h"
 #include "core/tu_client_app.h"
 #include "core/update_pass_steps.h"
@@ -27,6 +31,8 @@
 #include "platform/linux/linux_machine_facts.h"
 #include "platform/linux/linux_platform.h"
 #include "ui/controls/control_registry.h"
+#include "update/modify_exe_file_name.h"
+#include "update/package_unzip.h"
 #include "ui/dialogs/frm_sel_path.h"
 #include "ui/dialogs/frm_setting.h"
 #include "ui/dialogs/t_frm_change_pwd.h"
@@ -54,6 +60,26 @@ oru::ui::FirstFrameInputs firstFrameInputs(const oru::platform::Files& files,
     return inputs;
 }
 
+// What the client installer works with: the mod list's resource addresses, the zip reader, the env file keys and
+// the first-aid start.
+oru::core::InstallerSetup installerSetup(const oru::core::IDirectoryService& directory,
+                                         const oru::config::SiteSettings& site,
+                                         oru::platform::Platform& platform) {
+    oru::core::InstallerSetup setup;
+    setup.resources = [&directory] {
+        const oru::directory::TModinfo& modinfo = directory.ServerInfo().Modinfo();
+        return oru::core::ResourceAddress{modinfo.WinUrl(), modinfo.Ver()};
+    };
+    setup.unzip = oru::update::UnzipPackage;
+    setup.modifyExeFileName = oru::update::ModifyExeFileName;
+    setup.envKeys = {site.env().envMarker.toLatin1(), site.env().envKey.toLatin1()};
+    setup.findAndStart360 = [&platform, runner = site.platform().exeRunner](const QString& folder, bool is64) {
+        return oru::core::FindAndStart360(platform, runner, folder, is64);
+    };
+    setup.is64 = QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
+    return setup;
+}
+
 // Every subsystem, built once; the state they work on goes to the controller with them.
 oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state,
                                       const oru::config::SiteSettings& site,
@@ -64,7 +90,7 @@ oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state,
     s.directory = std::make_unique<DirectorySubsystem>(state.launch, state.settings, state.server, *s.gate,
                                                        site.directory(), site.env(), site.codec());
     s.clientFolder = std::make_unique<ClientFolderSteps>(std::make_unique<oru::platform::FileMachineRegistry>());
-    s.installer = std::make_unique<NoClientInstaller>();
+    s.installer = std::make_unique<TDownManager>(installerSetup(*s.directory, site, platform));
     s.selfUpdater = std::make_unique<SelfUpdateStep>(*s.directory, platform, site.update());
     s.updatePasses = std::make_unique<UpdatePassSteps>(site.update());
     s.launcher = std::make_unique<GameStart>(platform, site.codec(), site.env(), site.platform());
@@ -93,7 +119,7 @@ int main(int argc, char** argv) {
     // Module-level work: the skin's control classes, the RAR library.
     ui::ControlRegistry::standard();
     // Released on every way out of main.
-    core::RarLibraryFile rarLibrary(std::make_unique<core::NoRarLibrary>());
+    core::RarLibraryFile rarLibrary(std::make_unique<core::EmbeddedRarLibrary>());
     QString rarMessage;
     if (!rarLibrary.Prepare(&rarMessage)) {
         QMessageBox::critical(nullptr, QStringLiteral("提示"), rarMessage);

@@ -1,26 +1,44 @@
-// What the controller needs of the client package installer: a long job in first-aid or normal mode.
+// What the controller needs of the client package installer: it runs on its own thread, opened by the start-up
+// check, the repair button and the first-aid button, and shows its progress through these signals.
 #pragma once
 
+#include "common/message_type.h"
 #include "core/launch_context.h"
 #include "core/long_job.h"
 
 namespace oru::core {
 
 class IClientInstaller : public LongJob {
+    Q_OBJECT
 public:
     using LongJob::LongJob;
 
-    // Opens the installer as the start-up check does (first-aid when the client is missing); returns when it ends.
-    virtual JobResult DoHttp(const LaunchContext& launch) = 0;
-    // Opens the installer in its normal mode (the repair button).
-    virtual JobResult RepairClient(const LaunchContext& launch) = 0;
+    // Each opens the installer and returns at once: the start-up check and the repair button in the normal mode,
+    // the first-aid button in the first-aid mode. While a run is going, another open only disables the tree.
+    virtual void DoHttp(const LaunchContext& launch) = 0;
+    virtual void RepairClient(const LaunchContext& launch) = 0;
+    virtual void Start360(const LaunchContext& launch) = 0;
+
+signals:
+    // The status label's text, its colour unchanged.
+    void labelText(const QString& text);
+    // The status label's colour, in the colour of a message type.
+    void labelColour(oru::TMessageType type);
+    // The overall bar (the current bar follows LongJob::progress).
+    void overallProgress(qint64 maximum, qint64 position);
+    // Both bars are shown full.
+    void progressFilled();
+    void serverTreeEnabled(bool enabled);
+    // A message box (caption "提示", error icon): the first-aid tool could not be started.
+    void errorMessage(const QString& text);
 };
 
-// Until the installer is wired in: there is nothing to install or repair.
+// A launcher without an installer: nothing to install or repair.
 class NoClientInstaller : public IClientInstaller {
 public:
-    JobResult DoHttp(const LaunchContext&) override { return JobResult::done(); }
-    JobResult RepairClient(const LaunchContext&) override { return JobResult::done(); }
+    void DoHttp(const LaunchContext&) override {}
+    void RepairClient(const LaunchContext&) override {}
+    void Start360(const LaunchContext&) override {}
     void cancel() override {}
 };
 

@@ -36,6 +36,8 @@ public:
     virtual void ServerComboboxChange() = 0;
     // Returns the connect-pending flag set when the tree was filled, and clears it.
     virtual bool takeConnectPending() = 0;
+    // The server tree is enabled again after the client installer's run.
+    virtual void ServerTreeEnabled() {}
     virtual void ConnectServer(directory::IServerTreeView::NodeId node) = 0;
 
 signals:

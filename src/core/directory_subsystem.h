@@ -45,6 +45,7 @@ public:
     void TreeMouseDown(const QPoint& position) override;
     void ServerComboboxChange() override;
     bool takeConnectPending() override { return m_selection->takeConnectRequest(); }
+    void ServerTreeEnabled() override { m_selection->treeEnabled(); }
     void ConnectServer(directory::IServerTreeView::NodeId node) override;
 
     directory::TServerInfo& ServerInfo() { return m_model; }

@@ -1,5 +1,5 @@
-// What the controller needs of the game start: starting the client or the first-aid tool, each with a result, and
-// the desktop shortcut of the start-up check.
+// What the controller needs of the game start: starting the client with a result, and the desktop shortcut of the
+// start-up check.
 #pragma once
 
 #include <QString>
@@ -28,7 +28,6 @@ public:
     // Reads the client folder and type, the signed-in session, the selected server and the display settings; clears
     // the session's user id once the start is under way. runningClients: the game processes still running.
     virtual StartResult StartGame(LauncherState& state, const directory::TServerInfo& info, int runningClients) = 0;
-    virtual StartResult Start360(const LaunchContext& launch) = 0;
     virtual void CreateDesktopShortcut(const QString& target, const QString& title) = 0;
 };
 
@@ -36,7 +35,6 @@ public:
 class NoGameLauncher : public IGameLauncher {
 public:
     StartResult StartGame(LauncherState&, const directory::TServerInfo&, int) override { return {}; }
-    StartResult Start360(const LaunchContext&) override { return {}; }
     void CreateDesktopShortcut(const QString&, const QString&) override {}
 };
 

@@ -120,11 +120,6 @@ StartResult GameStart::StartGame(LauncherState& state, const directory::TServerI
     return result;
 }
 
-StartResult GameStart::Start360(const LaunchContext&) {
-    // The first-aid tool comes from the installer's first-aid pass, which is not part of this launcher yet.
-    return {};
-}
-
 void GameStart::CreateDesktopShortcut(const QString& target, const QString& title) {
     m_platform.CreateDesktopShortcut(target, title);
 }

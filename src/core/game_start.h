@@ -1,5 +1,5 @@
 // The game start: refusals, the game-start record and the environment file, then the client process; also the
-// first-aid start and the desktop shortcut of the start-up check.
+// desktop shortcut of the start-up check.
 #pragma once
 
 #include "config/site_settings.h"
@@ -19,7 +19,6 @@ public:
               QObject* parent = nullptr);
 
     StartResult StartGame(LauncherState& state, const directory::TServerInfo& info, int runningClients) override;
-    StartResult Start360(const LaunchContext& launch) override;
     void CreateDesktopShortcut(const QString& target, const QString& title) override;
 
 private:

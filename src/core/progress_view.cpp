@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <QProgressBar>
+
 #include "core/long_job.h"
 
 namespace oru::core {
@@ -16,6 +18,14 @@ void fitRange(qint64* maximum, qint64* position) {
         *maximum >>= 1;
         *position >>= 1;
     }
+}
+
+void setBar(QProgressBar* bar, qint64 maximum, qint64 position) {
+    if (!bar)
+        return;
+    fitRange(&maximum, &position);
+    bar->setRange(0, static_cast<int>(std::max<qint64>(maximum, 0)));
+    bar->setValue(static_cast<int>(std::clamp<qint64>(position, 0, std::max<qint64>(maximum, 0))));
 }
 
 void stepOverall(ui::TuAllProgressBar* bar) {
@@ -37,10 +47,21 @@ void ProgressView::follow(const LongJob& job) {
 }
 
 void ProgressView::OnProgress(qint64 maximum, qint64 position) {
-    if (ui::TuCurProgressBar* bar = m_controls.curProgressBar) {
-        fitRange(&maximum, &position);
-        bar->setRange(0, static_cast<int>(std::max<qint64>(maximum, 0)));
-        bar->setValue(static_cast<int>(std::clamp<qint64>(position, 0, std::max<qint64>(maximum, 0))));
+    setBar(m_controls.curProgressBar, maximum, position);
+}
+
+void ProgressView::OnOverallProgress(qint64 maximum, qint64 position) {
+    setBar(m_controls.allProgressBar, maximum, position);
+}
+
+void ProgressView::OnFilled() {
+    for (QProgressBar* bar : {static_cast<QProgressBar*>(m_controls.curProgressBar.data()),
+                              static_cast<QProgressBar*>(m_controls.allProgressBar.data())}) {
+        if (!bar)
+            continue;
+        if (bar->maximum() == 0)
+            bar->setMaximum(1);
+        bar->setValue(bar->maximum());
     }
 }
 

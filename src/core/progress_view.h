@@ -25,6 +25,10 @@ public:
     void OnUpdateItemEnd();
     // Every overall bar of the main window, not only the bound one.
     void OnPassBegin(qint64 items);
+    // The installer's display: the overall bar's range and position, and both bars shown full (an empty range
+    // becomes 0..1 first).
+    void OnOverallProgress(qint64 maximum, qint64 position);
+    void OnFilled();
 
 private:
     const BoundControls& m_controls;

@@ -25,6 +25,16 @@ void StatusPanel::Print(TMessageType type, const QString& message) const {
         label->showStatus(colour, message);
 }
 
+void StatusPanel::ShowLabelText(const QString& text) const {
+    if (ui::TuInfLable* label = m_controls.infLable)
+        label->setText(text);
+}
+
+void StatusPanel::ColourLabel(TMessageType type) const {
+    if (ui::TuInfLable* label = m_controls.infLable)
+        label->showStatus(colourOf(type), label->text());
+}
+
 void StatusPanel::EnableLoginButtons(bool enabled) const {
     for (QWidget* widget : m_controls.all<QWidget>()) {
         switch (ui::loginButtonKind(widget)) {

@@ -23,6 +23,9 @@ public:
     // Nothing happens before the main window is bound.
     void Print(TMessageType type, const QString& message) const;
     void EnableLoginButtons(bool enabled) const;
+    // The bound status label alone (the installer's display): its text with the colour kept, or its colour alone.
+    void ShowLabelText(const QString& text) const;
+    void ColourLabel(TMessageType type) const;
 
     static QColor colourOf(TMessageType type);
 

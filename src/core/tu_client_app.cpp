@@ -88,6 +88,19 @@ void TuClientApp::connectSubsystems() {
     for (const LongJob* job :
          std::initializer_list<const LongJob*>{s.installer.get(), s.selfUpdater.get(), s.updatePasses.get()})
         m_progress.follow(*job);
+    IClientInstaller* installer = s.installer.get();
+    connect(installer, &IClientInstaller::labelText, this, [this](const QString& text) { m_status.ShowLabelText(text); });
+    connect(installer, &IClientInstaller::labelColour, this, [this](TMessageType type) { m_status.ColourLabel(type); });
+    connect(installer, &IClientInstaller::overallProgress, &m_progress, &ProgressView::OnOverallProgress);
+    connect(installer, &IClientInstaller::progressFilled, &m_progress, &ProgressView::OnFilled);
+    connect(installer, &IClientInstaller::serverTreeEnabled, this, [this](bool enabled) {
+        if (m_controls.treeView)
+            m_controls.treeView->setEnabled(enabled);
+        if (enabled)
+            m_subsystems.directory->ServerTreeEnabled();
+    });
+    connect(installer, &IClientInstaller::errorMessage, this,
+            [this](const QString& text) { m_accountPrompts.showError(QStringLiteral("提示"), text); });
 
     connect(s.gate.get(), &gatelink::GateLink::status, this, &TuClientApp::Print);
     connect(s.gate.get(), &gatelink::GateLink::loginButtonsEnabled, this, &TuClientApp::EnableLoginButtons);
@@ -408,9 +421,7 @@ void TuClientApp::ShowSetting() {
 }
 
 void TuClientApp::RepairClient() {
-    const JobResult result = m_subsystems.installer->RepairClient(m_state->launch);
-    if (result.outcome == JobResult::Outcome::Failed && !result.error.isEmpty())
-        Print(TMessageType::mtError, result.error);
+    m_subsystems.installer->RepairClient(m_state->launch);
 }
 
 void TuClientApp::DropDownResolution() {
@@ -442,7 +453,7 @@ void TuClientApp::LoginQueryQQandWXUrl(ScanLoginKind kind) {
 }
 
 void TuClientApp::Start360() {
-    showStartResult(m_subsystems.launcher->Start360(m_state->launch));
+    m_subsystems.installer->Start360(m_state->launch);
 }
 
 // ---- skin binding and control events

@@ -155,6 +155,7 @@ void ServerSelection::LoadGameList() {
     m_tree->expandAll();
     m_tree->endUpdate();
 
+    m_connectDeferred = false;
     if (m_tree->nodeCount() > 0) {
         emit loginButtonsEnabled(false);
         if (defaultNode != IServerTreeView::kNoNode) {
@@ -163,6 +164,8 @@ void ServerSelection::LoadGameList() {
         }
         if (m_tree->isTreeEnabled())
             m_connectRequested = true;
+        else
+            m_connectDeferred = true;
     }
 }
 

@@ -69,6 +69,12 @@ public:
     // node.
     bool connectRequested() const { return m_connectRequested; }
     bool takeConnectRequest() { return std::exchange(m_connectRequested, false); }
+    // The tree is enabled again (the client installer had disabled it): a fill that came meanwhile asks for its
+    // connection now, as it would have with the tree enabled.
+    void treeEnabled() {
+        if (std::exchange(m_connectDeferred, false))
+            m_connectRequested = true;
+    }
 
     TServerConnectList& connectList() { return m_connectList; }
     bool isChecking() const { return m_checking; }
@@ -101,6 +107,7 @@ private:
     std::function<uint32_t()> m_ticks;
     TServerConnectList m_connectList;
     bool m_connectRequested = false;
+    bool m_connectDeferred = false;  // filled while the tree was disabled
     bool m_checking = false;
     bool m_atCheckVer = false;
 };

@@ -12,12 +12,20 @@ std::optional<GameCommand> BuildGameCommand(const QString& clientFolder,
                                             const QString& encodedRecord,
                                             const QString& exeRunner,
                                             const std::function<QString(const QString&)>& findProgram) {
-    const QString executable = QDir::toNativeSeparators(QFileInfo(clientFolder + executableName).absoluteFilePath());
+    return BuildProgramCommand(clientFolder, executableName, {encodedRecord}, exeRunner, findProgram);
+}
+
+std::optional<GameCommand> BuildProgramCommand(const QString& folder,
+                                               const QString& executableName,
+                                               const QStringList& arguments,
+                                               const QString& exeRunner,
+                                               const std::function<QString(const QString&)>& findProgram) {
+    const QString executable = QDir::toNativeSeparators(QFileInfo(folder + executableName).absoluteFilePath());
     GameCommand command;
-    command.workingFolder = clientFolder;
+    command.workingFolder = folder;
     if (!executableName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) {
         command.program = executable;
-        command.arguments = {encodedRecord};
+        command.arguments = arguments;
         return command;
     }
     QStringList runner = QProcess::splitCommand(exeRunner);
@@ -28,7 +36,7 @@ std::optional<GameCommand> BuildGameCommand(const QString& clientFolder,
         runner = {wine};
     }
     command.program = runner.takeFirst();
-    command.arguments = runner + QStringList{executable, encodedRecord};
+    command.arguments = runner + QStringList{executable} + arguments;
     return command;
 }
 

@@ -26,6 +26,13 @@ std::optional<GameCommand> BuildGameCommand(const QString& clientFolder,
                                             const QString& exeRunner,
                                             const std::function<QString(const QString&)>& findProgram);
 
+// The same for any program of a client or tool folder, with its own arguments after the executable.
+std::optional<GameCommand> BuildProgramCommand(const QString& folder,
+                                               const QString& executableName,
+                                               const QStringList& arguments,
+                                               const QString& exeRunner,
+                                               const std::function<QString(const QString&)>& findProgram);
+
 // The status texts of a refused or failed start.
 QString MissingClientText(const QString& executableName);
 QString StartFailedText(int errorCode);

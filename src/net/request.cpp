@@ -87,8 +87,10 @@ ResponseHead Request::head() const {
     ResponseHead head;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     head.status = status.isValid() ? status.toInt() : 0;
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    head.contentLength = length.isValid() ? length.toLongLong() : -1;
+    // The raw header: after a redirect Qt's parsed one can still hold the redirect answer's length.
+    bool lengthOk = false;
+    const qint64 length = m_reply->rawHeader("Content-Length").trimmed().toLongLong(&lengthOk);
+    head.contentLength = lengthOk && length >= 0 ? length : -1;
     head.contentRange = m_reply->rawHeader("Content-Range");
     return head;
 }
@@ -96,6 +98,10 @@ ResponseHead Request::head() const {
 bool Request::beginBody() {
     m_begun = true;
     const ResponseHead answer = head();
+    m_announced = m_reply->rawHeader("Content-Encoding").isEmpty() ||
+                          m_reply->rawHeader("Content-Encoding").compare("identity", Qt::CaseInsensitive) == 0
+                      ? answer.contentLength
+                      : -1;
     const qint64 bound = m_sink->maxBytes();
     if (bound >= 0 && answer.contentLength > bound) {
         fail(QStringLiteral("body of %1 bytes is over the bound of %2 bytes").arg(answer.contentLength).arg(bound));
@@ -153,12 +159,12 @@ void Request::onReplyFinished() {
         return;  // the rest of the body failed the bound or the sink
     if (!m_begun && !beginBody())
         return;
-    // Qt may take a close before the announced length as the body's end; a short body is a broken transfer, so a
-    // file sink keeps its part for the next resume instead of judging it whole.
-    const QByteArray encoding = m_reply->rawHeader("Content-Encoding");
-    if (answer.contentLength >= 0 && m_received < answer.contentLength &&
-        (encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0)) {
-        fail(QStringLiteral("connection closed after %1 of %2 bytes").arg(m_received).arg(answer.contentLength));
+    // Qt may take a close before the announced length as the body's end, and a request it sent again can deliver a
+    // body twice; either is a broken transfer, so a file sink keeps its part for the next resume. The length is
+    // the one its body came with (after a redirect Qt may still show the redirect's own at the end); a
+    // content-encoded body is counted decoded, so it has none to compare.
+    if (m_announced >= 0 && m_received != m_announced) {
+        fail(QStringLiteral("body of %1 bytes where %2 were announced").arg(m_received).arg(m_announced));
         return;
     }
     result.answered = true;

@@ -60,6 +60,7 @@ private:
     QTimer m_idle;
     bool m_begun = false;
     qint64 m_received = 0;
+    qint64 m_announced = -1;  // Content-Length of the answer whose body arrives, as its first bytes came
     QString m_failure;  // set when we end the reply ourselves
     Result m_result;
 };

@@ -301,6 +301,61 @@ TEST_F(ControllerTest, SubsystemSignalsReachStatusButtonsSettingsAndBars) {
     EXPECT_EQ(cached.cachedServerInfo, QStringLiteral("{\"serverData\": []}"));
 }
 
+// The installer's display: the bound status label alone (text with its colour kept, colour alone), the overall bar,
+// both bars filled, the server tree; and the buttons that open it.
+TEST_F(ControllerTest, InstallerSignalsDriveTheBoundLabelTheBarsAndTheTree) {
+    class RecordingInstaller : public oru::core::NoClientInstaller {
+    public:
+        void RepairClient(const oru::core::LaunchContext&) override { calls << QStringLiteral("RepairClient"); }
+        void Start360(const oru::core::LaunchContext&) override { calls << QStringLiteral("Start360"); }
+        QStringList calls;
+    };
+    RecordingInstaller* installer = nullptr;
+    auto app = makeController([&](oru::core::Subsystems& s) {
+        auto fake = std::make_unique<RecordingInstaller>();
+        installer = fake.get();
+        s.installer = std::move(fake);
+    });
+    QWidget main;
+    auto* bound = new oru::ui::TuInfLable(&main);
+    auto* other = new oru::ui::TuInfLable(&main);
+    auto* current = new oru::ui::TuCurProgressBar(&main);
+    auto* overall = new oru::ui::TuAllProgressBar(&main);
+    auto* tree = new oru::ui::TuTreeView(&main);
+    app->setMainWindow(&main);
+    app->bindInfLable(bound);
+    app->bindCurProgressBar(current);
+    app->bindAllProgressBar(overall);
+    app->bindTreeView(tree);
+
+    app->Print(TMessageType::mtError, QStringLiteral("旧"));
+    emit installer->labelText(QStringLiteral("正在取得更新信息..."));
+    EXPECT_EQ(bound->text(), QStringLiteral("正在取得更新信息..."));
+    EXPECT_EQ(bound->fontColor(), QColor(0xFF, 0x00, 0x00)) << "the text alone keeps the colour";
+    EXPECT_EQ(other->text(), QStringLiteral("旧")) << "only the bound label shows the installer";
+    emit installer->labelColour(TMessageType::mtWaringin);
+    EXPECT_EQ(bound->fontColor(), QColor(0xFF, 0xFF, 0x00));
+    EXPECT_EQ(bound->text(), QStringLiteral("正在取得更新信息..."));
+
+    emit installer->overallProgress(2, 1);
+    EXPECT_EQ(overall->maximum(), 2);
+    EXPECT_EQ(overall->value(), 1);
+    emit installer->progress(0, 0);
+    emit installer->progressFilled();
+    EXPECT_EQ(current->maximum(), 1) << "an empty range becomes 0..1";
+    EXPECT_EQ(current->value(), 1);
+    EXPECT_EQ(overall->value(), 2);
+
+    emit installer->serverTreeEnabled(false);
+    EXPECT_FALSE(tree->isEnabled());
+    emit installer->serverTreeEnabled(true);
+    EXPECT_TRUE(tree->isEnabled());
+
+    app->RepairClient();
+    app->Start360();
+    EXPECT_EQ(installer->calls, (QStringList{"RepairClient", "Start360"}));
+}
+
 TEST_F(ControllerTest, CloseAppClosesAConnectedGateAndEnds) {
     auto gate = std::make_unique<RecordingGate>();
     RecordingGate* recorder = gate.get();

@@ -57,10 +57,7 @@ private:
 class RecordingInstaller : public oru::core::NoClientInstaller {
 public:
     explicit RecordingInstaller(Log* log) : m_log(log) {}
-    JobResult DoHttp(const LaunchContext&) override {
-        *m_log << QStringLiteral("DoHttp");
-        return JobResult::done();
-    }
+    void DoHttp(const LaunchContext&) override { *m_log << QStringLiteral("DoHttp"); }
 
 private:
     Log* m_log;

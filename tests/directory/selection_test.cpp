@@ -154,16 +154,26 @@ TEST_F(Selection, DefaultNodeRules) {
     selection.LoadGameList();
     EXPECT_EQ(tree.selected, nodeNamed(QStringLiteral("双胞胎")));
 
-    // A disabled tree gets no connect request; an empty one not even the buttons switched off.
+    // A disabled tree gets no connect request until it is enabled again (once); an empty one not even the buttons
+    // switched off.
     tree.enabled = false;
     selection.takeConnectRequest();
     selection.LoadGameList();
     EXPECT_FALSE(selection.connectRequested());
+    tree.enabled = true;
+    selection.treeEnabled();
+    EXPECT_TRUE(selection.takeConnectRequest());
+    selection.treeEnabled();
+    EXPECT_FALSE(selection.connectRequested());
+    tree.enabled = false;
+    selection.LoadGameList();
     model.Clear();
     buttons.clear();
     selection.LoadGameList();
     EXPECT_EQ(tree.nodeCount(), 0);
     EXPECT_TRUE(buttons.empty());
+    selection.treeEnabled();
+    EXPECT_FALSE(selection.connectRequested()) << "an emptied tree has nothing to connect";
 }
 
 TEST_F(Selection, ConnectingAServerResolvesOnceRecordsAndOpensTheGate) {

@@ -67,7 +67,8 @@ void HttpPeer::onConnection() {
             m_requests.append(*request);
             if (const std::optional<QByteArray> bytes = m_handler(*request)) {
                 socket->write(*bytes);
-                socket->disconnectFromHost();
+                if (!m_keepAlive)
+                    socket->disconnectFromHost();
             }
         });
     }

@@ -26,6 +26,8 @@ public:
     explicit HttpPeer(Handler handler);
 
     QString url(const QString& path) const;
+    // Keeps each connection open after an answer (the answers must then not say "Connection: close").
+    void setKeepAlive(bool keepAlive) { m_keepAlive = keepAlive; }
     const QList<PeerRequest>& requests() const { return m_requests; }
 
     // A whole answer with Content-Length (or chunked, without it) and the given extra header lines.
@@ -37,6 +39,7 @@ private:
     Handler m_handler;
     QTcpServer m_server;
     QList<PeerRequest> m_requests;
+    bool m_keepAlive = false;
 };
 
 }  // namespace oru::net::testing
