@@ -53,7 +53,16 @@ HttpResult DirectoryClient::get(const QString& url) {
     HttpResult answer = m_getter->get(url, true);
     if (!answer.ok)
         qCWarning(lcDirectory).noquote() << "directory request failed:" << answer.error;
+    if (answer.overBound)
+        reportOverBound();
     return answer;
+}
+
+void DirectoryClient::reportOverBound() {
+    if (m_print) {
+        m_print(TMessageType::mtError,
+                QStringLiteral("服务器列表信息超过 %1 MiB 的上限,已拒收").arg(kDirectoryBodyLimit / (1024 * 1024)));
+    }
 }
 
 bool DirectoryClient::RequestModListGateway(const QString& gatewayUrl) {
@@ -158,6 +167,8 @@ void DirectoryClient::finishJob(net::Request* job, const HttpResult& result) {
         job->deleteLater();
     if (!result.ok) {
         qCWarning(lcDirectory).noquote() << "server list request failed:" << result.error;
+        if (result.overBound)
+            reportOverBound();
         emit serverListJobFinished(false);
         return;
     }

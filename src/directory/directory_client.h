@@ -68,6 +68,8 @@ signals:
 private:
     class BusyScope;
     HttpResult get(const QString& url);
+    // Says in the status line that a document was refused for its size.
+    void reportOverBound();
     void finishJob(net::Request* job, const HttpResult& result);
     void deliver(const QString& text);
     void deliverDeferred();

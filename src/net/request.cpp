@@ -98,7 +98,8 @@ bool Request::beginBody() {
     const ResponseHead answer = head();
     const qint64 bound = m_sink->maxBytes();
     if (bound >= 0 && answer.contentLength > bound) {
-        fail(QStringLiteral("body of %1 bytes is over the bound of %2 bytes").arg(answer.contentLength).arg(bound));
+        failOverBound(
+            QStringLiteral("body of %1 bytes is over the bound of %2 bytes").arg(answer.contentLength).arg(bound));
         return false;
     }
     QString error;
@@ -119,7 +120,7 @@ void Request::onReadyRead() {
         const QByteArray chunk = m_reply->read(64 * 1024);
         m_received += chunk.size();
         if (bound >= 0 && m_received > bound) {
-            fail(QStringLiteral("body is over the bound of %1 bytes").arg(bound));
+            failOverBound(QStringLiteral("body is over the bound of %1 bytes").arg(bound));
             return;
         }
         QString error;
@@ -145,6 +146,7 @@ void Request::onReplyFinished() {
         if (m_begun)
             m_sink->abandon();
         result.error = error;
+        result.overBound = m_overBound;
         complete(std::move(result));
         return;
     }
@@ -174,7 +176,14 @@ void Request::fail(const QString& error) {
     Result result;
     result.status = m_reply ? head().status : 0;
     result.error = m_failure;
+    result.overBound = m_overBound;
     complete(std::move(result));
+}
+
+void Request::failOverBound(const QString& error) {
+    if (m_state == State::Running && m_failure.isEmpty())
+        m_overBound = true;
+    fail(error);
 }
 
 void Request::complete(Result result) {

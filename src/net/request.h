@@ -48,6 +48,7 @@ private:
     bool beginBody();
     // Ends the request with `error` (aborting the reply when there is one).
     void fail(const QString& error);
+    void failOverBound(const QString& error);
     void complete(Result result);
     ResponseHead head() const;
     QString scrubbed(const QString& text) const;
@@ -61,6 +62,7 @@ private:
     bool m_begun = false;
     qint64 m_received = 0;
     QString m_failure;  // set when we end the reply ourselves
+    bool m_overBound = false;
     Result m_result;
 };
 

@@ -169,17 +169,39 @@ TEST_F(AgainstDevserver, TransferTimeoutIsAFailedRequest) {
     EXPECT_FALSE(client->FetchBackupModList(urls.ServerListURL2));
 }
 
-TEST_F(AgainstDevserver, BodyOverTheDirectoryBoundIsAFailedRequest) {
+// A document one byte over the bound is refused whole, whichever request fetched it, and the status line says why.
+TEST_F(AgainstDevserver, DocumentOverTheDirectoryBoundIsRefusedAndSaidSo) {
+    const QString refused = QStringLiteral("服务器列表信息超过 8 MiB 的上限,已拒收");
     QByteArray big = "{\"modData\": [], \"pad\": \"";
-    big += QByteArray(kDirectoryBodyLimit, 'x') + "\"}";
+    big += QByteArray(kDirectoryBodyLimit + 1 - big.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(big.size(), kDirectoryBodyLimit + 1);
     site.write(QStringLiteral("big.json"), big);
     start();
     const QString url = server->backupUrl(1).replace(QLatin1String("modlist.json"), QLatin1String("big.json"));
     const HttpResult answer = BlockingHttpGetter().get(url, true);
     EXPECT_FALSE(answer.ok);
+    EXPECT_TRUE(answer.overBound);
     EXPECT_TRUE(answer.error.contains(QLatin1String("bound"))) << answer.error.toStdString();
     EXPECT_TRUE(answer.body.isEmpty());
     EXPECT_FALSE(client->FetchBackupModList(url));
+    EXPECT_EQ(status, QStringList{refused});
+
+    // The server list comes from a job of its own: nothing of it reaches the tree or the cache.
+    status.clear();
+    site.write(QStringLiteral("serverlist.json"), big);
+    start();
+    bool delivered = true;
+    bool ended = false;
+    QObject::connect(client.get(), &DirectoryClient::serverListJobFinished, [&](bool d) {
+        delivered = d;
+        ended = true;
+    });
+    EXPECT_TRUE(selection->CheckServerInfo(urls));
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_FALSE(delivered);
+    EXPECT_EQ(status.value(status.size() - 1), refused) << status.join(u'|').toStdString();
+    EXPECT_EQ(tree.nodeCount(), 0);
+    EXPECT_TRUE(savedCache.isEmpty());
 }
 
 // The program as operators and the end-to-end suite run it.

@@ -46,6 +46,7 @@ TEST(Request, BodyBoundOfTheByteArraySink) {
         HttpPeer peer([&](const PeerRequest&) { return HttpPeer::answer(200, body, {}, c.chunked); });
         const Result result = get(peer.url(QStringLiteral("/doc")), 5000);
         EXPECT_EQ(result.ok, c.ok) << c.name;
+        EXPECT_EQ(result.overBound, !c.ok) << c.name;
         if (c.ok) {
             EXPECT_EQ(result.body, body) << c.name;
         } else {
