@@ -37,6 +37,8 @@ public:
     // Returns the connect-pending flag set when the tree was filled, and clears it.
     virtual bool takeConnectPending() = 0;
     virtual void ConnectServer(directory::IServerTreeView::NodeId node) = 0;
+    // The application is ending: the running fetch stops at its next step and no request starts any more.
+    virtual void cancel() = 0;
 
 signals:
     void loginButtonsEnabled(bool enabled);

@@ -46,6 +46,7 @@ public:
     void ServerComboboxChange() override;
     bool takeConnectPending() override { return m_selection->takeConnectRequest(); }
     void ConnectServer(directory::IServerTreeView::NodeId node) override;
+    void cancel() override { m_client->cancel(); }
 
     directory::TServerInfo& ServerInfo() { return m_model; }
     directory::DirectoryClient& client() { return *m_client; }

@@ -13,6 +13,7 @@
 #include "core/open_url.h"
 #include "identity/device_id.h"
 #include "identity/os_name.h"
+#include "net/network.h"
 #include "platform/platform.h"
 #include "ui/dialogs/frm_setting.h"
 
@@ -134,6 +135,16 @@ void TuClientApp::requestQuit() {
     }
     // Queued, so a request made before the event loop runs ends it at its first turn.
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+}
+
+void TuClientApp::cancelFlows() {
+    m_timer.stop();
+    m_miniTimer.stop();
+    m_timerQuyery.stop();
+    if (m_startupCheck)
+        m_startupCheck->cancel();
+    m_subsystems.directory->cancel();
+    net::Network::forThisThread().stop();
 }
 
 // ---- lifecycle and status

@@ -96,6 +96,9 @@ public:
     // The login gate's message boxes: modal, over the main window.
     void showMessage(const QString& caption, const QString& text, Icon icon) override;
     void requestQuit();
+    // The application is ending (a termination signal): every running flow stops at its next step, no timer starts
+    // another one and no request is sent any more.
+    void cancelFlows();
 
     const BoundControls& controls() const { return m_controls; }
     const StatusPanel& statusPanel() const { return m_status; }

@@ -48,7 +48,16 @@ void DirectoryClient::setHttpGetter(IHttpGetter* getter) {
     m_getter = getter ? getter : m_ownGetter.get();
 }
 
+void DirectoryClient::cancel() {
+    m_cancelled = true;
+    const QList<net::Request*> jobs = m_jobs;
+    for (net::Request* job : jobs)
+        job->cancel();
+}
+
 HttpResult DirectoryClient::get(const QString& url) {
+    if (m_cancelled)
+        return HttpResult{false, 0, {}, QStringLiteral("cancelled")};
     m_requestLog.append(url);
     HttpResult answer = m_getter->get(url, true);
     if (!answer.ok)
@@ -77,6 +86,9 @@ bool DirectoryClient::RequestModListGateway(const QString& gatewayUrl) {
     int attempts = 0;
     const int32_t t = DirectoryTime(m_clock.localNow());
     for (;;) {
+        // A wait cut short by the application's end must not turn into a busy loop.
+        if (m_cancelled)
+            return false;
         uint64_t now = m_clock.ticks();
         if (now - start > kLimitMs)
             return false;
@@ -145,7 +157,7 @@ bool DirectoryClient::ProcessModList(const QString& body) {
 }
 
 void DirectoryClient::DownLoadSrvList(const QString& Url) {
-    if (Url.isEmpty())
+    if (Url.isEmpty() || m_cancelled)
         return;
     const QString sUrl = SignDirectoryUrl(Url, QString::fromLatin1(kServerListPrefix), m_apiKey,
                                           DirectoryTime(m_clock.localNow()));

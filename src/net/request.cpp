@@ -57,6 +57,11 @@ void Request::start() {
         return;
     }
     Network& network = m_network ? *m_network : Network::forThisThread();
+    if (network.isStopped()) {
+        QMetaObject::invokeMethod(
+            this, [this] { fail(QStringLiteral("cancelled: the application is ending")); }, Qt::QueuedConnection);
+        return;
+    }
     m_reply = network.send(m_options, *m_sink);
     QNetworkReply* reply = m_reply.data();
     const auto stillAlive = [this] {

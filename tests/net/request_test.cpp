@@ -110,6 +110,30 @@ TEST(Request, SilenceEndsTheRequestAndCancelEndsItAtOnce) {
     EXPECT_EQ(finished.size(), 1u);  // once only
 }
 
+// The application is ending: the running request ends at once, and a later one never reaches the peer.
+TEST(Request, StoppedNetworkEndsTheRunningRequestAndSendsNoOther) {
+    HttpPeer silent([](const PeerRequest&) { return std::nullopt; });
+    Network network;
+    RequestOptions options;
+    options.url = QUrl(silent.url(QStringLiteral("/slow")));
+    Request running(options, std::make_unique<ByteArraySink>(100), &network);
+    std::vector<Result> finished;
+    QObject::connect(&running, &Request::finished, [&](const Result& r) { finished.push_back(r); });
+    running.start();
+    ASSERT_TRUE(e2e::WaitUntil([&] { return silent.requests().size() == 1; }, 5000));
+    network.stop();
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !finished.empty(); }, 5000));
+    EXPECT_FALSE(finished[0].ok);
+    EXPECT_FALSE(finished[0].answered);
+
+    Request later(options, std::make_unique<ByteArraySink>(100), &network);
+    const Result result = waitFor(later);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.startsWith(QLatin1String("cancelled"))) << result.error.toStdString();
+    e2e::Settle(200);
+    EXPECT_EQ(silent.requests().size(), 1);
+}
+
 TEST(Request, PostCarriesBodyContentTypeUserAgentAndHeaders) {
     HttpPeer peer([](const PeerRequest& r) { return HttpPeer::answer(200, "got " + r.body); });
     RequestOptions options;
