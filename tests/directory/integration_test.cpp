@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTcpServer>
+#include <functional>
 #include <QRegularExpression>
 #include <csignal>
 
@@ -235,19 +237,37 @@ protected:
         return found;
     }
 
+    // The site's server list with one server on `port` (the fixed ports of the default list may be taken).
+    void useGatePort(quint16 port) {
+        site.write(QStringLiteral("serverlist.json"),
+                   QStringLiteral(R"({"serverGroup": [{"name": "一组", "tag": 1}],
+                       "serverData": [{"tag": 1, "srvid": 101, "port": %1, "state": 2, "srvname": "龙一",
+                                       "srvip": "127.0.0.1"}]})")
+                       .arg(port)
+                       .toUtf8());
+    }
+
     SiteDir site;
     QProcess process;
     QStringList seen;
 };
 
+quint16 freePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+}
+
 TEST_F(DevserverProgram, PrintsItsAddressLogsRequestsAndStopsOnSigterm) {
+    const quint16 gatePort = freePort();
+    ASSERT_NE(gatePort, 0);
+    useGatePort(gatePort);
     startProgram({QStringLiteral("--folder"), site.path(), QStringLiteral("--lifetime"), QStringLiteral("30")});
     const QString directory = readLine(QStringLiteral("directory "));
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("^directory (http://127\\.0\\.0\\.1:\\d+)$")).match(directory);
     ASSERT_TRUE(m.hasMatch()) << directory.toStdString();
     ASSERT_FALSE(readLine(QStringLiteral("ready")).isEmpty());
-    EXPECT_TRUE(seen.contains(QStringLiteral("server 127.0.0.1:7101 龙一")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("server 127.0.0.1:%1 龙一").arg(gatePort)));
 
     TServerInfo model;
     QString gameType;
@@ -282,6 +302,42 @@ TEST_F(DevserverProgram, LifetimeBoundsItAndBadArgumentsAreRefused) {
     const QString help = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_TRUE(help.contains(QLatin1String("serverlist.json")));
     EXPECT_TRUE(help.contains(QLatin1String("delay:MS")));
+}
+
+// What the devserver cannot serve as asked stops its start with an error naming it, before it claims to be ready:
+// a document it would have to cut, a gate port another process owns.
+TEST_F(DevserverProgram, RefusesToStartWithADocumentItWouldCutOrAGatePortThatIsTaken) {
+    QTcpServer owner;
+    ASSERT_TRUE(owner.listen(QHostAddress::LocalHost, 0));
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString named;
+    } cases[] = {
+        {"document over the bound",
+         [&] {
+             useGatePort(freePort());
+             site.write(QStringLiteral("huge.json"), QByteArray(devserver::kMaxDocumentBytes + 1, ' '));
+         },
+         QStringLiteral("huge.json is larger than the 64 MiB")},
+        {"gate port taken",
+         [&] {
+             QFile::remove(site.path() + QStringLiteral("/huge.json"));
+             useGatePort(owner.serverPort());
+         },
+         QStringLiteral("gate 127.0.0.1:%1 cannot listen").arg(owner.serverPort())},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        startProgram({QStringLiteral("--folder"), site.path(), QStringLiteral("--lifetime"), QStringLiteral("30")});
+        ASSERT_TRUE(process.waitForFinished(10000)) << c.name;
+        EXPECT_EQ(process.exitCode(), 1) << c.name;
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(errors.contains(c.named)) << c.name << ": " << errors.toStdString();
+        const QString output = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_FALSE(output.contains(QLatin1String("\nready"))) << c.name;
+        EXPECT_FALSE(output.contains(QLatin1String("\nserver "))) << c.name;
+    }
 }
 
 }  // namespace
