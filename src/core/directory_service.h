@@ -48,6 +48,8 @@ signals:
     void serverInfoCached();
     // The embedded browser, when the skin has one, goes silent and shows its page.
     void noticePageRequested();
+    // The player picked a server: the settings' server id changed.
+    void selectedServerChanged();
 };
 
 }  // namespace oru::core

@@ -47,7 +47,9 @@ TuClientApp::TuClientApp(Environment environment,
     if (!config::LoadExeInfo(m_state->launch.launcherPath, m_env.site.codec(), &m_state->launch.record))
         requestQuit();
     // The stored id takes effect when the settings are read again during the start-up check.
+    m_storedServerId = m_state->settings.selectedServerId;
     m_state->settings.selectedServerId = 0;
+    m_storedIdPending = true;
 
     m_atCheckVer = true;
     m_status.setScanLoginSwitches(m_env.site.accountQQLogin == QLatin1String("1"),
@@ -99,6 +101,7 @@ void TuClientApp::connectSubsystems() {
     connect(directory, &IDirectoryService::settingsReloadRequested, this, &TuClientApp::LoadSettings);
     connect(directory, &IDirectoryService::serverInfoCached, this, &TuClientApp::SaveServerInfoCache);
     connect(directory, &IDirectoryService::noticePageRequested, this, &TuClientApp::openNoticePage);
+    connect(directory, &IDirectoryService::selectedServerChanged, this, &TuClientApp::SaveChangedSettings);
 
     m_startupCheck =
         std::make_unique<StartupCheck>(StartupServices{s.clientFolder.get(), directory, s.installer.get(),
@@ -291,10 +294,18 @@ void TuClientApp::ConnectServer(directory::IServerTreeView::NodeId node) {
 
 void TuClientApp::LoadSettings() {
     m_store.LoadSettings(settings());
+    m_storedIdPending = false;
 }
 
 void TuClientApp::SaveSettings() {
     m_store.SaveSettings(settings());
+}
+
+void TuClientApp::SaveChangedSettings() {
+    LocalSettings values = settings();
+    if (m_storedIdPending)
+        values.selectedServerId = m_storedServerId;
+    m_store.SaveSettings(values);
 }
 
 void TuClientApp::LoadServerInfoCache() {
@@ -327,6 +338,7 @@ void TuClientApp::ResolutionComboboxChange(ui::TuResolutionCombobox* combo) {
     settings().resolutionIndex = combo->currentIndex();
     settings().resolutionText = combo->currentText();
     ParseResolution(&settings());
+    SaveChangedSettings();
 }
 
 // ---- IuApplication
@@ -357,7 +369,10 @@ void TuClientApp::StartGame() {
     const QString accountText = m_controls.editID ? m_controls.editID->text() : QString();
     const QString passwordText = m_controls.editPW ? m_controls.editPW->text() : QString();
     session.entered_account = accountText;
-    settings().savedAccount = accountText;  // the entered account is the one the settings file keeps
+    if (settings().savedAccount != accountText) {
+        settings().savedAccount = accountText;  // the entered account is the one the settings file keeps
+        SaveChangedSettings();
+    }
     session.password = passwordText;
     const QString caption = QString::fromUtf8(account::kAccountMessageCaption);
     if (accountText.isEmpty()) {
@@ -414,7 +429,7 @@ void TuClientApp::ShowSetting() {
     if (m_settingDialog->exec() != QDialog::Accepted)
         return;
     settings().display = m_settingDialog->options();
-    SaveSettings();
+    SaveChangedSettings();
 }
 
 void TuClientApp::RepairClient() {

@@ -22,5 +22,14 @@ TEST_F(Journey, SigtermDuringTheGatewayRetryWaitEndsEveryFlow) {
     EXPECT_EQ(endpointsOf(dev.requests()), before) << "requests after the signal";
 }
 
+// A session that ends by a kill still leaves the server the launcher connected to in the settings file.
+TEST_F(Journey, KilledLauncherKeepsTheChosenServer) {
+    startDevserver({"gateway=none"});
+    startLauncher(record(dev.gatewayUrl()), launcher);
+    waitForHandshake(dev.gatePort(kFirstServer));
+    launcher.kill();
+    EXPECT_EQ(ws.settings(kTitle).value("Client/SID"), kFirstServerId);
+}
+
 }  // namespace
 }  // namespace oru::e2e
