@@ -97,15 +97,17 @@ TEST_F(Journey, MisbehavingDirectorySourcesAreReportedAndSurvived) {
     }
 }
 
-// The gate floods 100 MB without a packet end after the handshake: the launcher keeps its memory bounded, stays up
-// and ends normally.
+// The gate floods 100 MB without a packet end after the handshake: the launcher says once that it drops it, keeps its
+// memory bounded, stays up and ends normally.
 TEST_F(Journey, GateFloodKeepsMemoryBounded) {
-    ASSERT_TRUE(ws.writeSiteFile("gate-script.txt", "flood 104857600\n"));
+    ASSERT_TRUE(ws.writeSiteFile("gate-script.txt", "flood 52428800\nflood 52428800\n"));
     startDevserver({"gateway=none"});
     startLauncher(record(dev.gatewayUrl()), launcher);
     const int port = dev.gatePort(kFirstServer);
     waitForHandshake(port);
-    Settle(3000);
+    EXPECT_TRUE(WaitUntil([&] { return launcher.errorOutput().contains("no packet within 65536 bytes"); }, kGateMs))
+        << "the log says what happens to the flood";
+    Settle(2000);
     EXPECT_TRUE(launcher.isRunning());
     EXPECT_LT(launcher.peakMemory(), kMemoryBound);
     endLauncher(launcher);

@@ -12,6 +12,7 @@
 #include "net/proxy_factory.h"
 #include "net/request.h"
 #include "net/wait_for.h"
+#include "support/log_capture.h"
 #include "wait_until.h"
 
 namespace oru::net {
@@ -170,25 +171,6 @@ TEST(Request, ErrorStatusKeepsItsBodyAndIsAnAnswer) {
     EXPECT_EQ(invalid.error, QStringLiteral("invalid URL"));
 }
 
-// Collects what the oru.net category writes while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList warnings() { return s_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (type == QtWarningMsg && QByteArray(context.category) == "oru.net")
-            s_lines << message;
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-
 TEST(Request, EveryFailureLeavesAWarningWithoutItsSecrets) {
     HttpPeer peer([](const PeerRequest& r) {
         return r.target.startsWith("/silent") ? std::nullopt : std::optional(HttpPeer::answer(404, "missing"));
@@ -211,7 +193,7 @@ TEST(Request, EveryFailureLeavesAWarningWithoutItsSecrets) {
         QUrl url(c.url + secrets);
         url.setUserName(QStringLiteral("player"));
         url.setPassword(QStringLiteral("PA55WORD"));
-        LogCapture capture;
+        oru::testing::LogCapture capture("oru.net");
         const Result result = get(url.toString(), 1000, 10, 150);
         EXPECT_FALSE(result.ok);
         if (!c.error.isEmpty()) {
