@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
     core::TuClientApp controller({&platform, {}, site, &machine}, std::move(state), std::move(subsystems));
     if (relocated)
         controller.requestQuit();  // the loop ends at its first turn; the copy starts from the relaunch script
+    // Whatever flow runs when the signal comes (a directory retry wait, a request) ends with it.
+    QObject::connect(&terminationSignals, &core::TerminationSignals::terminationRequested, &controller,
+                     &core::TuClientApp::cancelFlows);
 
     if (QDir::cleanPath(QDir::currentPath()) != QDir::cleanPath(launcherFolder))
         QDir::setCurrent(launcherFolder);

@@ -39,6 +39,8 @@ public:
     // The server tree is enabled again after the client installer's run.
     virtual void ServerTreeEnabled() {}
     virtual void ConnectServer(directory::IServerTreeView::NodeId node) = 0;
+    // The application is ending: the running fetch stops at its next step and no request starts any more.
+    virtual void cancel() = 0;
 
 signals:
     void loginButtonsEnabled(bool enabled);
@@ -48,6 +50,8 @@ signals:
     void serverInfoCached();
     // The embedded browser, when the skin has one, goes silent and shows its page.
     void noticePageRequested();
+    // The player picked a server: the settings' server id changed.
+    void selectedServerChanged();
 };
 
 }  // namespace oru::core

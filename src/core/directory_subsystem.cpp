@@ -32,6 +32,8 @@ DirectorySubsystem::DirectorySubsystem(LaunchContext& launch,
             [this](const directory::TServerInfo& model) { ApplyDisplayOptions(model, &m_settings.display); });
     connect(m_selection.get(), &ServerSelection::serverInfoCached, this, &DirectorySubsystem::serverInfoCached);
     connect(m_selection.get(), &ServerSelection::noticePageRequested, this, &DirectorySubsystem::noticePageRequested);
+    connect(m_selection.get(), &ServerSelection::selectedServerIdChanged, this,
+            &DirectorySubsystem::selectedServerChanged);
     m_client->setServerListHandler([this](const QString& text) { m_selection->LoadServerInfoString(text); });
 }
 

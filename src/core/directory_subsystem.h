@@ -47,6 +47,7 @@ public:
     bool takeConnectPending() override { return m_selection->takeConnectRequest(); }
     void ServerTreeEnabled() override { m_selection->treeEnabled(); }
     void ConnectServer(directory::IServerTreeView::NodeId node) override;
+    void cancel() override { m_client->cancel(); }
 
     directory::TServerInfo& ServerInfo() { return m_model; }
     directory::DirectoryClient& client() { return *m_client; }

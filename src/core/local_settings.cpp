@@ -7,6 +7,7 @@
 
 #include "common/base64.h"
 #include "config/password_codec.h"
+#include "core/core_log.h"
 #include "core/profile_file.h"
 
 namespace oru::core {
@@ -71,15 +72,23 @@ bool SaveSettings(const QString& path, const LocalSettings& settings) {
 
 void LoadServerInfoCache(const QString& path, const config::CodecPasswords& codec, LocalSettings* settings) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return;
+    // Read one byte past the bound, so a file that grows meanwhile is caught as well.
+    const QByteArray bytes = file.read(kServerInfoCacheLimit + 1);
+    if (bytes.size() > kServerInfoCacheLimit) {
+        qCWarning(lcCore).noquote() << "server information cache" << path << "is over the bound of"
+                                    << kServerInfoCacheLimit << "bytes; not read";
+        return;
+    }
     QStringList lines;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
+    for (QByteArray line : bytes.split('\n')) {
+        while (line.endsWith('\r'))
             line.chop(1);
         lines << QString::fromLatin1(line);  // Base64 text
     }
+    if (bytes.endsWith('\n'))
+        lines.removeLast();
     const QString base64 = lines.join(u',');
     bool ok = false;
     common::Base64Decode(base64, &ok);
@@ -91,10 +100,19 @@ void LoadServerInfoCache(const QString& path, const config::CodecPasswords& code
 }
 
 bool SaveServerInfoCache(const QString& path, const config::CodecPasswords& codec, const LocalSettings& settings) {
+    // UTF-16 alone over the bound: no need to encipher it to know.
+    const bool tooLarge = settings.cachedServerInfo.size() > kServerInfoCacheLimit / 2;
+    const QByteArray line =
+        tooLarge ? QByteArray() : config::EncryptSettingsText(settings.cachedServerInfo, codec).toLatin1() + "\r\n";
+    if (tooLarge || line.size() > kServerInfoCacheLimit) {
+        qCWarning(lcCore).noquote() << "server information text of" << settings.cachedServerInfo.size()
+                                    << "characters is over the cache's bound; the cache keeps the earlier one";
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(config::EncryptSettingsText(settings.cachedServerInfo, codec).toLatin1() + "\r\n");
+    file.write(line);
     return file.commit();
 }
 

@@ -32,8 +32,13 @@ void LoadSettings(const QString& path, LocalSettings* settings);
 // Writes the current layout, keeping every other line of the file.
 bool SaveSettings(const QString& path, const LocalSettings& settings);
 
-// The cache is enciphered with the codec's settings password. A cache that is missing or cannot be decrypted leaves
-// the cached text as it is.
+// The cache holds one server list as the directory sent it, and a directory document is at most 8 MiB: as UTF-16,
+// enciphered and in Base64 that is under 22 MiB. A larger cache file is not read and a larger one is not written, so
+// a damaged or planted file cannot hold up the start.
+inline constexpr qint64 kServerInfoCacheLimit = 24 * 1024 * 1024;
+
+// The cache is enciphered with the codec's settings password. A cache that is missing, over the bound or cannot be
+// decrypted leaves the cached text as it is; a text whose cache would be over the bound is not written (false).
 void LoadServerInfoCache(const QString& path, const config::CodecPasswords& codec, LocalSettings* settings);
 bool SaveServerInfoCache(const QString& path, const config::CodecPasswords& codec, const LocalSettings& settings);
 

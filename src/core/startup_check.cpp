@@ -14,6 +14,8 @@ StartupCheck::StartupCheck(StartupServices services, QObject* parent) : QObject(
 
 StartupOutcome StartupCheck::run(LaunchContext& launch, bool* atCheckVer) {
     const StartupServices& s = m_services;
+    if (m_cancelled)
+        return StartupOutcome::Cancelled;
     s.clientFolder->CollectLauncherFileInfo(launch);
     const QString appName = launch.record.sAppName;
     // The copy carries the program suffix of the system it runs on: "<name>.exe" on Windows, "<name>" elsewhere.
@@ -24,6 +26,8 @@ StartupOutcome StartupCheck::run(LaunchContext& launch, bool* atCheckVer) {
 #endif
 
     const bool directoryOk = s.directory->CheckServerInfo();
+    if (m_cancelled)
+        return StartupOutcome::Cancelled;
 
     s.clientFolder->ChooseClientExecutable(launch);
     const bool insideClientFolder = s.clientFolder->ResolveClientFolder(launch);
@@ -39,11 +43,15 @@ StartupOutcome StartupCheck::run(LaunchContext& launch, bool* atCheckVer) {
     }
 
     s.installer->DoHttp(launch);
+    if (m_cancelled)
+        return StartupOutcome::Cancelled;
 
     if (s.selfUpdater->UpdateMySelf(launch).replaced()) {
         emit selfUpdated();
         return StartupOutcome::SelfUpdated;
     }
+    if (m_cancelled)
+        return StartupOutcome::Cancelled;
 
     s.launcher->CreateDesktopShortcut(launch.clientFolder + copyName, appName);
 
@@ -51,8 +59,12 @@ StartupOutcome StartupCheck::run(LaunchContext& launch, bool* atCheckVer) {
     s.updatePasses->RegisterDownIfNeedItems(info, launch);
     if (s.updatePasses->HasSysFiles(info))
         s.updatePasses->UpdateSysFiles(info, launch);
+    if (m_cancelled)
+        return StartupOutcome::Cancelled;
     if (s.updatePasses->HasBgFiles(info))
         s.updatePasses->UpdateBgFiles(info, launch);
+    if (m_cancelled)
+        return StartupOutcome::Cancelled;
 
     emit miniTimerEnabled(s.directory->EnabledMini());
     *atCheckVer = false;

@@ -25,7 +25,7 @@ struct StartupServices {
     IGameLauncher* launcher = nullptr;
 };
 
-enum class StartupOutcome { Completed, DirectoryFailed, SelfUpdated };
+enum class StartupOutcome { Completed, DirectoryFailed, SelfUpdated, Cancelled };
 
 class StartupCheck : public QObject {
     Q_OBJECT
@@ -36,6 +36,9 @@ public:
     // Runs every step after the start-up timer has been stopped. *atCheckVer turns false when the sequence completes
     // or the directory fetch failed; after a self-update it stays true so selection is never released.
     StartupOutcome run(LaunchContext& launch, bool* atCheckVer);
+    // The application is ending: a running sequence stops after the step it is in (Cancelled), a later one does not
+    // start.
+    void cancel() { m_cancelled = true; }
 
 signals:
     // The client folder steps are done: the settings are read again and the resolution list refilled.
@@ -47,6 +50,7 @@ signals:
 
 private:
     StartupServices m_services;
+    bool m_cancelled = false;
 };
 
 }  // namespace oru::core

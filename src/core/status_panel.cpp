@@ -1,6 +1,7 @@
 // The status line and the login buttons.
 #include "core/status_panel.h"
 
+#include "core/core_log.h"
 #include "ui/controls/login_buttons.h"
 #include "ui/controls/tu_qq_btton.h"
 #include "ui/controls/tu_wei_xin_btton.h"
@@ -20,6 +21,11 @@ QColor StatusPanel::colourOf(TMessageType type) {
 }
 
 void StatusPanel::Print(TMessageType type, const QString& message) const {
+    // The log keeps what the status line showed, for whoever reads it after the window is gone.
+    if (type == TMessageType::mtError)
+        qCWarning(lcCore).noquote() << "status:" << message;
+    else
+        qCInfo(lcCore).noquote() << "status:" << message;
     const QColor colour = colourOf(type);
     for (ui::TuInfLable* label : m_controls.all<ui::TuInfLable>())
         label->showStatus(colour, message);

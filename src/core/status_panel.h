@@ -20,7 +20,7 @@ public:
         m_weiXinLoginSwitch = weiXinLogin;
     }
 
-    // Nothing happens before the main window is bound.
+    // Logs the text under oru.core; the labels show it once the main window is bound.
     void Print(TMessageType type, const QString& message) const;
     void EnableLoginButtons(bool enabled) const;
     // The bound status label alone (the installer's display): its text with the colour kept, or its colour alone.

@@ -13,6 +13,7 @@
 #include "core/open_url.h"
 #include "identity/device_id.h"
 #include "identity/os_name.h"
+#include "net/network.h"
 #include "platform/platform.h"
 #include "ui/dialogs/frm_setting.h"
 
@@ -46,7 +47,9 @@ TuClientApp::TuClientApp(Environment environment,
     if (!config::LoadExeInfo(m_state->launch.launcherPath, m_env.site.codec(), &m_state->launch.record))
         requestQuit();
     // The stored id takes effect when the settings are read again during the start-up check.
+    m_storedServerId = m_state->settings.selectedServerId;
     m_state->settings.selectedServerId = 0;
+    m_storedIdPending = true;
 
     m_atCheckVer = true;
     m_status.setScanLoginSwitches(m_env.site.accountQQLogin == QLatin1String("1"),
@@ -112,6 +115,7 @@ void TuClientApp::connectSubsystems() {
     connect(directory, &IDirectoryService::settingsReloadRequested, this, &TuClientApp::LoadSettings);
     connect(directory, &IDirectoryService::serverInfoCached, this, &TuClientApp::SaveServerInfoCache);
     connect(directory, &IDirectoryService::noticePageRequested, this, &TuClientApp::openNoticePage);
+    connect(directory, &IDirectoryService::selectedServerChanged, this, &TuClientApp::SaveChangedSettings);
 
     m_startupCheck =
         std::make_unique<StartupCheck>(StartupServices{s.clientFolder.get(), directory, s.installer.get(),
@@ -148,6 +152,16 @@ void TuClientApp::requestQuit() {
     }
     // Queued, so a request made before the event loop runs ends it at its first turn.
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+}
+
+void TuClientApp::cancelFlows() {
+    m_timer.stop();
+    m_miniTimer.stop();
+    m_timerQuyery.stop();
+    if (m_startupCheck)
+        m_startupCheck->cancel();
+    m_subsystems.directory->cancel();
+    net::Network::forThisThread().stop();
 }
 
 // ---- lifecycle and status
@@ -294,10 +308,18 @@ void TuClientApp::ConnectServer(directory::IServerTreeView::NodeId node) {
 
 void TuClientApp::LoadSettings() {
     m_store.LoadSettings(settings());
+    m_storedIdPending = false;
 }
 
 void TuClientApp::SaveSettings() {
     m_store.SaveSettings(settings());
+}
+
+void TuClientApp::SaveChangedSettings() {
+    LocalSettings values = settings();
+    if (m_storedIdPending)
+        values.selectedServerId = m_storedServerId;
+    m_store.SaveSettings(values);
 }
 
 void TuClientApp::LoadServerInfoCache() {
@@ -330,6 +352,7 @@ void TuClientApp::ResolutionComboboxChange(ui::TuResolutionCombobox* combo) {
     settings().resolutionIndex = combo->currentIndex();
     settings().resolutionText = combo->currentText();
     ParseResolution(&settings());
+    SaveChangedSettings();
 }
 
 // ---- IuApplication
@@ -360,7 +383,10 @@ void TuClientApp::StartGame() {
     const QString accountText = m_controls.editID ? m_controls.editID->text() : QString();
     const QString passwordText = m_controls.editPW ? m_controls.editPW->text() : QString();
     session.entered_account = accountText;
-    settings().savedAccount = accountText;  // the entered account is the one the settings file keeps
+    if (settings().savedAccount != accountText) {
+        settings().savedAccount = accountText;  // the entered account is the one the settings file keeps
+        SaveChangedSettings();
+    }
     session.password = passwordText;
     const QString caption = QString::fromUtf8(account::kAccountMessageCaption);
     if (accountText.isEmpty()) {
@@ -417,7 +443,7 @@ void TuClientApp::ShowSetting() {
     if (m_settingDialog->exec() != QDialog::Accepted)
         return;
     settings().display = m_settingDialog->options();
-    SaveSettings();
+    SaveChangedSettings();
 }
 
 void TuClientApp::RepairClient() {

@@ -96,6 +96,9 @@ public:
     // The login gate's message boxes: modal, over the main window.
     void showMessage(const QString& caption, const QString& text, Icon icon) override;
     void requestQuit();
+    // The application is ending (a termination signal): every running flow stops at its next step, no timer starts
+    // another one and no request is sent any more.
+    void cancelFlows();
 
     const BoundControls& controls() const { return m_controls; }
     const StatusPanel& statusPanel() const { return m_status; }
@@ -128,6 +131,9 @@ public:
     // Local settings.
     void LoadSettings();
     void SaveSettings();
+    // A setting the player changed is written at once (temporary file, then rename), so a run that ends by a kill
+    // keeps it. The stored server id is kept until the start-up check has read it again.
+    void SaveChangedSettings();
     void LoadServerInfoCache();
     void SaveServerInfoCache();
     void FillResolutionList();
@@ -191,7 +197,9 @@ private:
     StatusPanel m_status{m_controls};
     ProgressView m_progress{m_controls};
 
-    bool m_atCheckVer = true;  // FAtCheckVer
+    bool m_atCheckVer = true;      // FAtCheckVer
+    int32_t m_storedServerId = 0;  // the file's server id, until the settings are read again
+    bool m_storedIdPending = false;
     bool m_startupRan = false;
     int m_deferredTicks = 0;
     StartupOutcome m_startupOutcome = StartupOutcome::Completed;

@@ -29,6 +29,7 @@ HttpResult BlockingHttpGetter::toHttpResult(const net::Result& result) {
     HttpResult out;
     out.status = result.status;
     out.body = result.body;
+    out.overBound = result.overBound;
     // 401 and 407 answers count as answers: their body is read like any other.
     out.ok = result.answered && (result.status < 400 || result.status == 401 || result.status == 407);
     if (!out.ok)

@@ -48,12 +48,30 @@ void DirectoryClient::setHttpGetter(IHttpGetter* getter) {
     m_getter = getter ? getter : m_ownGetter.get();
 }
 
+void DirectoryClient::cancel() {
+    m_cancelled = true;
+    const QList<net::Request*> jobs = m_jobs;
+    for (net::Request* job : jobs)
+        job->cancel();
+}
+
 HttpResult DirectoryClient::get(const QString& url) {
+    if (m_cancelled)
+        return HttpResult{false, 0, {}, QStringLiteral("cancelled")};
     m_requestLog.append(url);
     HttpResult answer = m_getter->get(url, true);
     if (!answer.ok)
         qCWarning(lcDirectory).noquote() << "directory request failed:" << answer.error;
+    if (answer.overBound)
+        reportOverBound();
     return answer;
+}
+
+void DirectoryClient::reportOverBound() {
+    if (m_print) {
+        m_print(TMessageType::mtError,
+                QStringLiteral("服务器列表信息超过 %1 MiB 的上限,已拒收").arg(kDirectoryBodyLimit / (1024 * 1024)));
+    }
 }
 
 bool DirectoryClient::RequestModListGateway(const QString& gatewayUrl) {
@@ -68,6 +86,9 @@ bool DirectoryClient::RequestModListGateway(const QString& gatewayUrl) {
     int attempts = 0;
     const int32_t t = DirectoryTime(m_clock.localNow());
     for (;;) {
+        // A wait cut short by the application's end must not turn into a busy loop.
+        if (m_cancelled)
+            return false;
         uint64_t now = m_clock.ticks();
         if (now - start > kLimitMs)
             return false;
@@ -136,7 +157,7 @@ bool DirectoryClient::ProcessModList(const QString& body) {
 }
 
 void DirectoryClient::DownLoadSrvList(const QString& Url) {
-    if (Url.isEmpty())
+    if (Url.isEmpty() || m_cancelled)
         return;
     const QString sUrl = SignDirectoryUrl(Url, QString::fromLatin1(kServerListPrefix), m_apiKey,
                                           DirectoryTime(m_clock.localNow()));
@@ -158,6 +179,8 @@ void DirectoryClient::finishJob(net::Request* job, const HttpResult& result) {
         job->deleteLater();
     if (!result.ok) {
         qCWarning(lcDirectory).noquote() << "server list request failed:" << result.error;
+        if (result.overBound)
+            reportOverBound();
         emit serverListJobFinished(false);
         return;
     }

@@ -55,6 +55,11 @@ public:
     // (after the blocking flow that runs then, if any).
     void DownLoadSrvList(const QString& Url);
 
+    // The application is ending: the running flow stops at its next step (a retry wait included), the server list
+    // jobs are cancelled, and no request starts from now on.
+    void cancel();
+    bool isCancelled() const { return m_cancelled; }
+
     // True while a blocking request flow runs; another one started meanwhile (re-entry) fails at once.
     bool isBusy() const { return m_busyDepth > 0; }
     int runningServerListJobs() const { return static_cast<int>(m_jobs.size()); }
@@ -68,6 +73,8 @@ signals:
 private:
     class BusyScope;
     HttpResult get(const QString& url);
+    // Says in the status line that a document was refused for its size.
+    void reportOverBound();
     void finishJob(net::Request* job, const HttpResult& result);
     void deliver(const QString& text);
     void deliverDeferred();
@@ -82,6 +89,7 @@ private:
     int m_serverListTimeoutMs = 30000;
     std::function<void(const QString&)> m_serverListHandler;
     int m_busyDepth = 0;
+    bool m_cancelled = false;
     QList<net::Request*> m_jobs;  // the running server list requests, children of this object
     QStringList m_deferred;
     QStringList m_requestLog;

@@ -10,7 +10,8 @@ struct HttpResult {
     bool ok = false;  // false on a transport error or a status of 400 or more other than 401 and 407
     int status = 0;   // 0 when no HTTP answer arrived
     QByteArray body;
-    QString error;  // why it failed; never holds the URL's query
+    QString error;           // why it failed; never holds the URL's query
+    bool overBound = false;  // the body was larger than a directory document may be
 };
 
 class IHttpGetter {

@@ -244,8 +244,10 @@ void ServerSelection::recordAndConnect(TServerItem* item, const QString& address
         m_gate->open();
     bool ok = false;
     const int id = item->Srvid().toInt(&ok, 10);
-    if (ok)
+    if (ok && id != m_sid) {
         m_sid = id;
+        emit selectedServerIdChanged();
+    }
 }
 
 }  // namespace oru::directory

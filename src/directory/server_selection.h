@@ -89,6 +89,8 @@ signals:
     void serverInfoCached(const QString& text);
     // The embedded browser, when the skin has one: silent, refusing new windows, navigated to its page.
     void noticePageRequested();
+    // The player picked a server with another id: the stored server id changed.
+    void selectedServerIdChanged();
 
 private:
     void recordAndConnect(TServerItem* item, const QString& address);

@@ -228,6 +228,7 @@ void GateLink::GateConnected() {
     m_connectTimer.stop();
     m_connected = true;
     m_tryConnecting = false;
+    m_dropReported = false;
     qCDebug(lcGate) << "connected to" << m_address << m_port;
     print(TMessageType::mtNormal, QStringLiteral("服务器状态良好"));
     enableLoginButtons(true);
@@ -306,6 +307,11 @@ void GateLink::capBuffer() {
         m_bufferStr.clear();
     else
         m_bufferStr.remove(0, lastStart);
+    if (!m_dropReported) {
+        m_dropReported = true;
+        qCWarning(lcGate).noquote() << "the gate sends data that makes no packet within" << kBufferCap
+                                    << "bytes; it is dropped";
+    }
 }
 
 int GateLink::ErrorCodeFor(QAbstractSocket::SocketError error) {

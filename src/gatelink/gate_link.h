@@ -118,7 +118,8 @@ private:
     QTimer m_connectTimer;
     int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
     bool m_dispatching = false;
-    qsizetype m_consumed = 0;  // bytes of m_bufferStr the running dispatch loop has taken
+    qsizetype m_consumed = 0;     // bytes of m_bufferStr the running dispatch loop has taken
+    bool m_dropReported = false;  // once per connection: a flood must not flood the log too
     int m_openSerial = 0;
 
     IGateMessagePresenter* m_presenter = nullptr;

@@ -23,6 +23,12 @@ Network& Network::forThisThread() {
     return *perThread.localData();
 }
 
+void Network::stop() {
+    m_stopped = true;
+    for (QNetworkReply* reply : m_manager->findChildren<QNetworkReply*>())
+        reply->abort();
+}
+
 QNetworkReply* Network::send(const RequestOptions& options, Sink& sink) {
     QNetworkRequest request(options.url);
     if (!options.userAgent.isEmpty())

@@ -29,8 +29,13 @@ public:
     // Sends the request with the caller's User-Agent and headers, the redirect limit, and what `sink` adds.
     QNetworkReply* send(const RequestOptions& options, Sink& sink);
 
+    // The application is ending: every running reply is aborted and no request starts any more.
+    void stop();
+    bool isStopped() const { return m_stopped; }
+
 private:
     std::unique_ptr<QNetworkAccessManager> m_manager;
+    bool m_stopped = false;
 };
 
 }  // namespace oru::net

@@ -57,6 +57,11 @@ void Request::start() {
         return;
     }
     Network& network = m_network ? *m_network : Network::forThisThread();
+    if (network.isStopped()) {
+        QMetaObject::invokeMethod(
+            this, [this] { fail(QStringLiteral("cancelled: the application is ending")); }, Qt::QueuedConnection);
+        return;
+    }
     m_reply = network.send(m_options, *m_sink);
     QNetworkReply* reply = m_reply.data();
     const auto stillAlive = [this] {
@@ -104,7 +109,8 @@ bool Request::beginBody() {
                       : -1;
     const qint64 bound = m_sink->maxBytes();
     if (bound >= 0 && answer.contentLength > bound) {
-        fail(QStringLiteral("body of %1 bytes is over the bound of %2 bytes").arg(answer.contentLength).arg(bound));
+        failOverBound(
+            QStringLiteral("body of %1 bytes is over the bound of %2 bytes").arg(answer.contentLength).arg(bound));
         return false;
     }
     QString error;
@@ -125,7 +131,7 @@ void Request::onReadyRead() {
         const QByteArray chunk = m_reply->read(64 * 1024);
         m_received += chunk.size();
         if (bound >= 0 && m_received > bound) {
-            fail(QStringLiteral("body is over the bound of %1 bytes").arg(bound));
+            failOverBound(QStringLiteral("body is over the bound of %1 bytes").arg(bound));
             return;
         }
         QString error;
@@ -151,6 +157,7 @@ void Request::onReplyFinished() {
         if (m_begun)
             m_sink->abandon();
         result.error = error;
+        result.overBound = m_overBound;
         complete(std::move(result));
         return;
     }
@@ -188,7 +195,14 @@ void Request::fail(const QString& error) {
     Result result;
     result.status = m_reply ? head().status : 0;
     result.error = m_failure;
+    result.overBound = m_overBound;
     complete(std::move(result));
+}
+
+void Request::failOverBound(const QString& error) {
+    if (m_state == State::Running && m_failure.isEmpty())
+        m_overBound = true;
+    fail(error);
 }
 
 void Request::complete(Result result) {

@@ -48,6 +48,7 @@ private:
     bool beginBody();
     // Ends the request with `error` (aborting the reply when there is one).
     void fail(const QString& error);
+    void failOverBound(const QString& error);
     void complete(Result result);
     ResponseHead head() const;
     QString scrubbed(const QString& text) const;
@@ -62,6 +63,7 @@ private:
     qint64 m_received = 0;
     qint64 m_announced = -1;  // Content-Length of the answer whose body arrives, as its first bytes came
     QString m_failure;  // set when we end the reply ourselves
+    bool m_overBound = false;
     Result m_result;
 };
 

@@ -13,6 +13,9 @@ Result waitFor(Request& job) {
         QObject::connect(&job, &Request::finished, &loop, &QEventLoop::quit);
         job.start();
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // Once the application was asked to quit, every local loop returns at once: the job ends here.
+        if (!job.isFinished())
+            job.cancel();
     }
     return job.result();
 }

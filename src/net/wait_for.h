@@ -8,7 +8,8 @@ namespace oru::net {
 
 class Request;
 
-// Starts `job` when it has not started, and returns its result once it finished.
+// Starts `job` when it has not started, and returns its result once it finished. When the application is quitting,
+// the loop ends at once and so does the job, as cancelled.
 Result waitFor(Request& job);
 
 }  // namespace oru::net

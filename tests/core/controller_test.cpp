@@ -27,6 +27,7 @@
 #include "support/test_files.h"
 #include "ui/controls/tu_all_progress_bar.h"
 #include "ui/controls/tu_cur_progress_bar.h"
+#include "ui/controls/tu_edit.h"
 #include "ui/controls/tu_get_back_pass_button.h"
 #include "ui/controls/tu_inf_lable.h"
 #include "ui/controls/tu_phone_btn.h"
@@ -415,6 +416,62 @@ TEST_F(ControllerTest, StartupCheckReloadsSettingsFillsTheListAndSavesOnDestruct
     EXPECT_TRUE(
         saved.startsWith("; player\r\n[Client]\r\nAccount=zhang\r\nSID=42\r\nResolution=4\r\nFullScreen=0\r\n"));
     EXPECT_TRUE(saved.contains("WaitVBlank=1\r\n"));
+}
+
+// What the player changes is in the settings file at once, so a run that ends by a kill keeps it; the stored server
+// id stays in the file until the start-up check has read it again.
+TEST_F(ControllerTest, SettingsThePlayerChangesAreWrittenAtOnce) {
+    writeAll(iniPath(), "[Client]\r\nAccount=zhang\r\nSID=42\r\nResolution=8\r\n");
+    oru::core::testing::NoDirectoryService* directory = nullptr;
+    auto app = makeController([&](oru::core::Subsystems& s) {
+        auto fake = std::make_unique<oru::core::testing::NoDirectoryService>();
+        directory = fake.get();
+        s.directory = std::move(fake);
+    });
+    QWidget main;
+    auto* editID = new oru::ui::TuEdit(&main);
+    auto* editPW = new oru::ui::TuEdit(&main);
+    auto* list = new oru::ui::TuResolutionCombobox(&main);
+    app->setMainWindow(&main);
+    app->bindEditID(editID);
+    app->bindEditPW(editPW);
+    app->bindResolutionCombobox(list);
+    const auto written = [&] {
+        oru::core::LocalSettings file;
+        oru::core::LoadSettings(iniPath(), &file);
+        return QStringLiteral("%1 %2 %3").arg(file.savedAccount).arg(file.selectedServerId).arg(file.resolutionIndex);
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* file;
+    } cases[] = {
+        {"account entered before the check",
+         [&] {
+             editID->setText(QStringLiteral("wang"));
+             editPW->setText(QStringLiteral("secret"));
+             app->StartGame();
+         },
+         "wang 42 8"},
+        {"start-up check", [&] { app->OnStartupTimer(); }, "wang 42 8"},
+        {"resolution picked",
+         [&] {
+             list->setCurrentIndex(4);
+             app->ResolutionComboboxChange(list);
+         },
+         "wang 42 4"},
+        {"server picked",
+         [&] {
+             app->settings().selectedServerId = 7;
+             emit directory->selectedServerChanged();
+         },
+         "wang 7 4"},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(written().toStdString(), c.file) << c.name;
+    }
 }
 
 TEST_F(ControllerTest, SelfUpdateEndsWithoutReleasingSelection) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "common/ansi.h"
@@ -132,6 +133,44 @@ TEST_F(SettingsFileTest, CacheRoundTripAndUndecryptableCache) {
         oru::core::LoadServerInfoCache(cache, codec, &kept);
         EXPECT_EQ(kept.cachedServerInfo, QString()) << damaged.constData();
     }
+}
+
+// The cache of the largest list a directory may send is written and read; past the bound nothing is written (the
+// earlier cache stays) and a file that is over it, even a well-formed one, is not read.
+TEST_F(SettingsFileTest, CacheIsBoundedOnWriteAndOnRead) {
+    const QString cache = oru::core::ServerInfoCacheFileName(temp(), QStringLiteral("测试服"));
+    const oru::config::CodecPasswords codec = oru::config::SiteSettings::defaults();
+    constexpr qsizetype kLargestList = 8 * 1024 * 1024;  // one character per byte of the largest directory document
+    const QString earlier = QStringLiteral("{\"earlier\":1}");
+    struct Case {
+        const char* name;
+        qsizetype characters;
+        bool kept;
+    } cases[] = {
+        {"the largest list", kLargestList, true},
+        {"past the bound", oru::core::kServerInfoCacheLimit * 3 / 8 + 8, false},
+        {"UTF-16 alone past the bound", oru::core::kServerInfoCacheLimit / 2 + 1, false},
+    };
+    for (const Case& c : cases) {
+        LocalSettings written;
+        written.cachedServerInfo = earlier;
+        ASSERT_TRUE(oru::core::SaveServerInfoCache(cache, codec, written));
+        written.cachedServerInfo = QString(c.characters, u'x');
+        EXPECT_EQ(oru::core::SaveServerInfoCache(cache, codec, written), c.kept) << c.name;
+        EXPECT_LE(QFileInfo(cache).size(), oru::core::kServerInfoCacheLimit) << c.name;
+        LocalSettings read;
+        oru::core::LoadServerInfoCache(cache, codec, &read);
+        EXPECT_EQ(read.cachedServerInfo.size(), c.kept ? c.characters : earlier.size()) << c.name;
+    }
+
+    // A cache the reader would take but for its size: blanks inside Base64 are passed over.
+    const QString planted = QStringLiteral("{\"planted\":1}");
+    writeAll(cache, oru::config::EncryptSettingsText(planted, codec).toLatin1() +
+                        QByteArray(oru::core::kServerInfoCacheLimit, ' ') + "\r\n");
+    LocalSettings read;
+    read.cachedServerInfo = earlier;
+    oru::core::LoadServerInfoCache(cache, codec, &read);
+    EXPECT_EQ(read.cachedServerInfo, earlier);
 }
 
 TEST(ParseResolution, Table) {

@@ -19,6 +19,7 @@ public:
     void ServerComboboxChange() override {}
     bool takeConnectPending() override { return false; }
     void ConnectServer(directory::IServerTreeView::NodeId) override {}
+    void cancel() override {}
 
 private:
     directory::TServerInfo m_info;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <functional>
 
 #include "core/client_folder.h"
 #include "core/client_installer.h"
@@ -43,8 +44,11 @@ public:
     RecordingDirectory(Log* log, bool* atCheckVer) : m_log(log), m_atCheckVer(atCheckVer) {}
     bool succeeds = true;
     bool mini = false;
+    std::function<void()> whileChecking;
     bool CheckServerInfo() override {
         *m_log << QStringLiteral("CheckServerInfo") + (*m_atCheckVer ? QStringLiteral(" checking") : QString());
+        if (whileChecking)
+            whileChecking();
         return succeeds;
     }
     bool EnabledMini() const override { return mini; }
@@ -57,7 +61,12 @@ private:
 class RecordingInstaller : public oru::core::NoClientInstaller {
 public:
     explicit RecordingInstaller(Log* log) : m_log(log) {}
-    void DoHttp(const LaunchContext&) override { *m_log << QStringLiteral("DoHttp"); }
+    std::function<void()> whileInstalling;
+    void DoHttp(const LaunchContext&) override {
+        *m_log << QStringLiteral("DoHttp");
+        if (whileInstalling)
+            whileInstalling();
+    }
 
 private:
     Log* m_log;
@@ -123,6 +132,8 @@ protected:
         QObject::connect(&check, &StartupCheck::selfUpdated, [this] { log << QStringLiteral("requestQuit"); });
         QObject::connect(&check, &StartupCheck::miniTimerEnabled,
                          [this](bool on) { log << QStringLiteral("miniTimer %1").arg(on); });
+        if (cancelWhile)
+            *cancelWhile = [&check] { check.cancel(); };
         LaunchContext launch;
         launch.record.sAppName = QStringLiteral("Oru");
         return check.run(launch, &atCheckVer);
@@ -136,6 +147,7 @@ protected:
     RecordingUpdater updater{&log};
     RecordingPasses passes{&log, &atCheckVer};
     RecordingLauncher launcher{&log};
+    std::function<void()>* cancelWhile = nullptr;  // the step during which the application ends
 };
 
 TEST_F(StartupCheckTest, RunsEveryStepInOrderAndReleasesSelectionLast) {
@@ -174,6 +186,35 @@ TEST_F(StartupCheckTest, SelfUpdateEndsTheLauncherWithoutReleasingSelection) {
     EXPECT_EQ(run(), oru::core::StartupOutcome::SelfUpdated);
     EXPECT_EQ(log.mid(log.indexOf(QStringLiteral("DoHttp"))), (QStringList{"DoHttp", "UpdateMySelf", "requestQuit"}));
     EXPECT_TRUE(atCheckVer);
+}
+
+// The application ends during a step: the sequence stops right after it, selection stays held, and a check that
+// was cancelled before it ran does nothing.
+TEST_F(StartupCheckTest, CancelStopsTheSequenceAfterTheRunningStep) {
+    struct Case {
+        const char* name;
+        std::function<void()>* step;
+        const char* last;
+    } cases[] = {
+        {"directory fetch", &directory.whileChecking, "CheckServerInfo checking"},
+        {"client install", &installer.whileInstalling, "DoHttp"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        atCheckVer = true;
+        cancelWhile = c.step;
+        EXPECT_EQ(run(), oru::core::StartupOutcome::Cancelled) << c.name;
+        EXPECT_EQ(log.last(), QString::fromLatin1(c.last)) << c.name;
+        EXPECT_TRUE(atCheckVer) << c.name;
+        *c.step = nullptr;
+    }
+
+    oru::core::StartupCheck check({&folder, &directory, &installer, &updater, &passes, &launcher});
+    check.cancel();
+    log.clear();
+    LaunchContext launch;
+    EXPECT_EQ(check.run(launch, &atCheckVer), oru::core::StartupOutcome::Cancelled);
+    EXPECT_TRUE(log.isEmpty());
 }
 
 }  // namespace

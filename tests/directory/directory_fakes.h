@@ -128,12 +128,15 @@ public:
 struct FakeClock {
     uint64_t now = 5000;  // below the 10-second gap on purpose: the first attempt must still start at once
     std::vector<int> sleeps;
+    std::function<void()> duringSleep;  // what happens while the flow waits
     DirectoryClock clock() {
         DirectoryClock c;
         c.localNow = [] { return QDateTime(QDate(2026, 12, 12), QTime(20, 0, 0)); };
         c.ticks = [this] { return now; };
         c.sleep = [this](int ms) {
             sleeps.push_back(ms);
+            if (duringSleep)
+                duringSleep();
             now += static_cast<uint64_t>(ms);
         };
         return c;

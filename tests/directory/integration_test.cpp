@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTcpServer>
+#include <functional>
 #include <QRegularExpression>
 #include <csignal>
 
@@ -169,17 +171,39 @@ TEST_F(AgainstDevserver, TransferTimeoutIsAFailedRequest) {
     EXPECT_FALSE(client->FetchBackupModList(urls.ServerListURL2));
 }
 
-TEST_F(AgainstDevserver, BodyOverTheDirectoryBoundIsAFailedRequest) {
+// A document one byte over the bound is refused whole, whichever request fetched it, and the status line says why.
+TEST_F(AgainstDevserver, DocumentOverTheDirectoryBoundIsRefusedAndSaidSo) {
+    const QString refused = QStringLiteral("服务器列表信息超过 8 MiB 的上限,已拒收");
     QByteArray big = "{\"modData\": [], \"pad\": \"";
-    big += QByteArray(kDirectoryBodyLimit, 'x') + "\"}";
+    big += QByteArray(kDirectoryBodyLimit + 1 - big.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(big.size(), kDirectoryBodyLimit + 1);
     site.write(QStringLiteral("big.json"), big);
     start();
     const QString url = server->backupUrl(1).replace(QLatin1String("modlist.json"), QLatin1String("big.json"));
     const HttpResult answer = BlockingHttpGetter().get(url, true);
     EXPECT_FALSE(answer.ok);
+    EXPECT_TRUE(answer.overBound);
     EXPECT_TRUE(answer.error.contains(QLatin1String("bound"))) << answer.error.toStdString();
     EXPECT_TRUE(answer.body.isEmpty());
     EXPECT_FALSE(client->FetchBackupModList(url));
+    EXPECT_EQ(status, QStringList{refused});
+
+    // The server list comes from a job of its own: nothing of it reaches the tree or the cache.
+    status.clear();
+    site.write(QStringLiteral("serverlist.json"), big);
+    start();
+    bool delivered = true;
+    bool ended = false;
+    QObject::connect(client.get(), &DirectoryClient::serverListJobFinished, [&](bool d) {
+        delivered = d;
+        ended = true;
+    });
+    EXPECT_TRUE(selection->CheckServerInfo(urls));
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_FALSE(delivered);
+    EXPECT_EQ(status.value(status.size() - 1), refused) << status.join(u'|').toStdString();
+    EXPECT_EQ(tree.nodeCount(), 0);
+    EXPECT_TRUE(savedCache.isEmpty());
 }
 
 // The program as operators and the end-to-end suite run it.
@@ -213,19 +237,37 @@ protected:
         return found;
     }
 
+    // The site's server list with one server on `port` (the fixed ports of the default list may be taken).
+    void useGatePort(quint16 port) {
+        site.write(QStringLiteral("serverlist.json"),
+                   QStringLiteral(R"({"serverGroup": [{"name": "一组", "tag": 1}],
+                       "serverData": [{"tag": 1, "srvid": 101, "port": %1, "state": 2, "srvname": "龙一",
+                                       "srvip": "127.0.0.1"}]})")
+                       .arg(port)
+                       .toUtf8());
+    }
+
     SiteDir site;
     QProcess process;
     QStringList seen;
 };
 
+quint16 freePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+}
+
 TEST_F(DevserverProgram, PrintsItsAddressLogsRequestsAndStopsOnSigterm) {
+    const quint16 gatePort = freePort();
+    ASSERT_NE(gatePort, 0);
+    useGatePort(gatePort);
     startProgram({QStringLiteral("--folder"), site.path(), QStringLiteral("--lifetime"), QStringLiteral("30")});
     const QString directory = readLine(QStringLiteral("directory "));
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("^directory (http://127\\.0\\.0\\.1:\\d+)$")).match(directory);
     ASSERT_TRUE(m.hasMatch()) << directory.toStdString();
     ASSERT_FALSE(readLine(QStringLiteral("ready")).isEmpty());
-    EXPECT_TRUE(seen.contains(QStringLiteral("server 127.0.0.1:7101 龙一")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("server 127.0.0.1:%1 龙一").arg(gatePort)));
 
     TServerInfo model;
     QString gameType;
@@ -260,6 +302,42 @@ TEST_F(DevserverProgram, LifetimeBoundsItAndBadArgumentsAreRefused) {
     const QString help = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_TRUE(help.contains(QLatin1String("serverlist.json")));
     EXPECT_TRUE(help.contains(QLatin1String("delay:MS")));
+}
+
+// What the devserver cannot serve as asked stops its start with an error naming it, before it claims to be ready:
+// a document it would have to cut, a gate port another process owns.
+TEST_F(DevserverProgram, RefusesToStartWithADocumentItWouldCutOrAGatePortThatIsTaken) {
+    QTcpServer owner;
+    ASSERT_TRUE(owner.listen(QHostAddress::LocalHost, 0));
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString named;
+    } cases[] = {
+        {"document over the bound",
+         [&] {
+             useGatePort(freePort());
+             site.write(QStringLiteral("huge.json"), QByteArray(devserver::kMaxDocumentBytes + 1, ' '));
+         },
+         QStringLiteral("huge.json is larger than the 64 MiB")},
+        {"gate port taken",
+         [&] {
+             QFile::remove(site.path() + QStringLiteral("/huge.json"));
+             useGatePort(owner.serverPort());
+         },
+         QStringLiteral("gate 127.0.0.1:%1 cannot listen").arg(owner.serverPort())},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        startProgram({QStringLiteral("--folder"), site.path(), QStringLiteral("--lifetime"), QStringLiteral("30")});
+        ASSERT_TRUE(process.waitForFinished(10000)) << c.name;
+        EXPECT_EQ(process.exitCode(), 1) << c.name;
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(errors.contains(c.named)) << c.name << ": " << errors.toStdString();
+        const QString output = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_FALSE(output.contains(QLatin1String("\nready"))) << c.name;
+        EXPECT_FALSE(output.contains(QLatin1String("\nserver "))) << c.name;
+    }
 }
 
 }  // namespace

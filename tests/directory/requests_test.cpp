@@ -2,6 +2,8 @@
 // backups, and what a processed mod list starts.
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
+
 #include "directory/directory_client.h"
 #include "directory/directory_signing.h"
 #include "directory/server_info.h"
@@ -153,6 +155,35 @@ TEST_F(Requests, ReentryDuringABlockingFlowFailsAtOnce) {
     EXPECT_FALSE(client.RequestModListGateway(kGateway));
     EXPECT_FALSE(inner);
     EXPECT_EQ(http.urls.size(), 4);
+}
+
+// The application ends while the gateway flow waits between attempts: the flow ends there, the running server list
+// job is cancelled, and no request of any kind starts after it.
+TEST_F(Requests, CancelEndsTheWaitingFlowAndEveryLaterRequest) {
+    QTcpServer silent;  // accepts into its backlog and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    std::vector<bool> finished;
+    QObject::connect(&client, &DirectoryClient::serverListJobFinished,
+                     [&finished](bool delivered) { finished.push_back(delivered); });
+    client.DownLoadSrvList(
+        QStringLiteral("http://127.0.0.1:%1/gsl/auth/server_list_auth/s.json").arg(silent.serverPort()));
+    ASSERT_EQ(client.runningServerListJobs(), 1);
+
+    http.route(kGateway, {FakeHttp::ok("{}")});
+    clock.duringSleep = [this] { client.cancel(); };
+    EXPECT_FALSE(client.RequestModListGateway(kGateway));
+    EXPECT_EQ(attemptTimes.size(), 1u);
+    EXPECT_EQ(clock.sleeps.size(), 1u);
+    EXPECT_EQ(client.runningServerListJobs(), 0);
+    EXPECT_EQ(finished, std::vector<bool>{false});
+
+    const qsizetype logged = client.requestLog().size();
+    EXPECT_FALSE(client.FetchBackupModList(QStringLiteral("http://127.0.0.1:1/backup/m.json")));
+    EXPECT_EQ(client.FetchModList(kGateway), -1);
+    client.DownLoadSrvList(QStringLiteral("http://127.0.0.1:1/gsl/auth/server_list_auth/s.json"));
+    EXPECT_EQ(client.runningServerListJobs(), 0);
+    EXPECT_EQ(http.urls.size(), 1);
+    EXPECT_EQ(client.requestLog().size(), logged);
 }
 
 TEST_F(Requests, ProcessedModListStartsTheServerListJobOnlyWithAUrl) {

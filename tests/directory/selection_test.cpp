@@ -224,6 +224,8 @@ TEST_F(Selection, SameHostOnTwoPortsSharesOneRecordButEachPortIsItsOwnServer) {
     selection.LoadGameList();
     const auto first = nodeNamed(QStringLiteral("一区"));   // 127.0.0.1:7000
     const auto second = nodeNamed(QStringLiteral("二区"));  // 127.0.0.1:7001
+    int idChanges = 0;
+    QObject::connect(&selection, &ServerSelection::selectedServerIdChanged, [&] { ++idChanges; });
     selection.ConnectServer(first);
     gate.connected = true;  // the gate link came up
     gate.tryConnecting = false;
@@ -251,6 +253,7 @@ TEST_F(Selection, SameHostOnTwoPortsSharesOneRecordButEachPortIsItsOwnServer) {
     EXPECT_EQ(gate.calls.first(), QStringLiteral("close"));
     EXPECT_TRUE(gate.calls.contains(QStringLiteral("setPort 7001")));
     EXPECT_EQ(sid, 12);
+    EXPECT_EQ(idChanges, 2) << "picking the server that is already chosen changes nothing to store";
 }
 
 TEST_F(Selection, FailedResolutionIsRetriedAndABadIdLeavesSid) {

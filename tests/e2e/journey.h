@@ -24,6 +24,14 @@ QT_END_NAMESPACE
 
 namespace oru::e2e {
 
+// "endpoint status signature" of each request, in arrival order.
+inline QStringList endpointsOf(const QList<DevRequest>& requests) {
+    QStringList out;
+    for (const DevRequest& r : requests)
+        out << QStringLiteral("%1 %2 %3").arg(r.endpoint).arg(r.status).arg(r.signature);
+    return out;
+}
+
 inline const QString kTitle = QStringLiteral("奥鲁传奇 · 端到端");
 // The tree's first server node: servers of a group are listed in the reverse of their document order, so this is the
 // last server of the first group in serverlist.json (id 102).

@@ -12,13 +12,6 @@
 namespace oru::e2e {
 namespace {
 
-QStringList endpointsOf(const QList<DevRequest>& requests) {
-    QStringList out;
-    for (const DevRequest& r : requests)
-        out << QStringLiteral("%1 %2 %3").arg(r.endpoint).arg(r.status).arg(r.signature);
-    return out;
-}
-
 // Gateway, signed mod list and signed server list, then the first server's gate; at exit the remembered server
 // and the cached server list.
 TEST_F(Journey, HappyPathReachesTheGateAndRemembersTheServer) {

@@ -46,6 +46,17 @@ void LauncherProcess::kill() {
     m_process.waitForFinished(5000);
 }
 
+qint64 LauncherProcess::peakMemory() const {
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
 QString LauncherProcess::errorOutput() {
     m_errors += m_process.readAllStandardError();
     return QString::fromUtf8(m_errors);

@@ -23,6 +23,9 @@ public:
     bool terminate(int timeoutMs);
     void kill();
 
+    // The most memory it has held so far (VmHWM), in bytes; -1 when it cannot be read.
+    qint64 peakMemory() const;
+
     int exitCode() const { return m_process.exitCode(); }
     bool exitedNormally() const { return m_process.exitStatus() == QProcess::NormalExit; }
     QString errorOutput();

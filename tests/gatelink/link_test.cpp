@@ -17,6 +17,7 @@
 #include "devgate/dev_gate_session.h"
 #include "gate_test_support.h"
 #include "gatelink/gate_text.h"
+#include "support/log_capture.h"
 
 using namespace oru;
 using namespace oru::gatelink;
@@ -490,12 +491,16 @@ TEST(GateLinkNumbering, ElevenPacketsAcrossAReconnection) {
 TEST(GateLinkBuffer, CapHoldsUnderAFlood) {
     RecordedLink r;
     qsizetype largest = 0;
+    oru::testing::LogCapture capture("oru.gate");
     for (int i = 0; i < 300; ++i) {
         r.link.AppendReceived(QByteArray(4096, 'x'));
         largest = std::max(largest, r.link.bufferStr().size());
     }
     EXPECT_LE(largest, GateLink::kBufferCap);
     EXPECT_GT(largest, GateLink::kBufferCap / 2);
+    // One warning says what goes, however long the flood lasts.
+    ASSERT_EQ(capture.warnings().size(), 1);
+    EXPECT_TRUE(capture.warnings()[0].contains(QLatin1String("no packet within 65536 bytes")));
 
     // Over the cap, what lies in front of the last packet start goes.
     const QByteArray a = messagePacket(506, 0);

@@ -12,6 +12,7 @@
 #include "net/proxy_factory.h"
 #include "net/request.h"
 #include "net/wait_for.h"
+#include "support/log_capture.h"
 #include "wait_until.h"
 
 namespace oru::net {
@@ -46,6 +47,7 @@ TEST(Request, BodyBoundOfTheByteArraySink) {
         HttpPeer peer([&](const PeerRequest&) { return HttpPeer::answer(200, body, {}, c.chunked); });
         const Result result = get(peer.url(QStringLiteral("/doc")), 5000);
         EXPECT_EQ(result.ok, c.ok) << c.name;
+        EXPECT_EQ(result.overBound, !c.ok) << c.name;
         if (c.ok) {
             EXPECT_EQ(result.body, body) << c.name;
         } else {
@@ -109,6 +111,30 @@ TEST(Request, SilenceEndsTheRequestAndCancelEndsItAtOnce) {
     EXPECT_EQ(finished.size(), 1u);  // once only
 }
 
+// The application is ending: the running request ends at once, and a later one never reaches the peer.
+TEST(Request, StoppedNetworkEndsTheRunningRequestAndSendsNoOther) {
+    HttpPeer silent([](const PeerRequest&) { return std::nullopt; });
+    Network network;
+    RequestOptions options;
+    options.url = QUrl(silent.url(QStringLiteral("/slow")));
+    Request running(options, std::make_unique<ByteArraySink>(100), &network);
+    std::vector<Result> finished;
+    QObject::connect(&running, &Request::finished, [&](const Result& r) { finished.push_back(r); });
+    running.start();
+    ASSERT_TRUE(e2e::WaitUntil([&] { return silent.requests().size() == 1; }, 5000));
+    network.stop();
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !finished.empty(); }, 5000));
+    EXPECT_FALSE(finished[0].ok);
+    EXPECT_FALSE(finished[0].answered);
+
+    Request later(options, std::make_unique<ByteArraySink>(100), &network);
+    const Result result = waitFor(later);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.startsWith(QLatin1String("cancelled"))) << result.error.toStdString();
+    e2e::Settle(200);
+    EXPECT_EQ(silent.requests().size(), 1);
+}
+
 TEST(Request, PostCarriesBodyContentTypeUserAgentAndHeaders) {
     HttpPeer peer([](const PeerRequest& r) { return HttpPeer::answer(200, "got " + r.body); });
     RequestOptions options;
@@ -145,25 +171,6 @@ TEST(Request, ErrorStatusKeepsItsBodyAndIsAnAnswer) {
     EXPECT_EQ(invalid.error, QStringLiteral("invalid URL"));
 }
 
-// Collects what the oru.net category writes while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList warnings() { return s_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (type == QtWarningMsg && QByteArray(context.category) == "oru.net")
-            s_lines << message;
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-
 TEST(Request, EveryFailureLeavesAWarningWithoutItsSecrets) {
     HttpPeer peer([](const PeerRequest& r) {
         return r.target.startsWith("/silent") ? std::nullopt : std::optional(HttpPeer::answer(404, "missing"));
@@ -186,7 +193,7 @@ TEST(Request, EveryFailureLeavesAWarningWithoutItsSecrets) {
         QUrl url(c.url + secrets);
         url.setUserName(QStringLiteral("player"));
         url.setPassword(QStringLiteral("PA55WORD"));
-        LogCapture capture;
+        oru::testing::LogCapture capture("oru.net");
         const Result result = get(url.toString(), 1000, 10, 150);
         EXPECT_FALSE(result.ok);
         if (!c.error.isEmpty()) {

@@ -1,7 +1,10 @@
 // Single instance per title with real processes and the real platform classes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
@@ -69,6 +72,43 @@ TEST(SingleInstance, SecondStartOfATitleEndsAndEveryRunningLauncherIsActivated) 
     first.reset();
     Probe third(QStringLiteral("甲服"), runtime.path());
     EXPECT_TRUE(third.waitFor("ready"));
+}
+
+// Killed launchers leave their activation sockets behind; the next start clears those whose process has ended and
+// leaves the running launchers' sockets and files of other names alone.
+TEST(SingleInstance, StartClearsTheSocketsOfEndedLaunchers) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QDir sockets(runtime.filePath(QStringLiteral("oru-launcher")));
+    const auto socketNames = [&] {
+        return sockets.entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files, QDir::Name);
+    };
+    Probe running(QStringLiteral("丙服"), runtime.path());
+    ASSERT_TRUE(running.waitFor("ready"));
+    const QStringList withRunning = socketNames();
+    QString killed;
+    {
+        Probe probe(QStringLiteral("甲服"), runtime.path());
+        ASSERT_TRUE(probe.waitFor("ready"));
+        QStringList added = socketNames();
+        for (const QString& name : withRunning)
+            added.removeAll(name);
+        ASSERT_EQ(added.size(), 1);
+        killed = added.front();
+        probe.kill();
+    }
+    ASSERT_TRUE(sockets.exists(killed)) << "a killed launcher leaves its socket";
+    QFile other(sockets.filePath(QStringLiteral("notes.sock")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    oru::platform::LinuxInstances starting(runtime.path());
+    ASSERT_TRUE(starting.acquireInstance(QStringLiteral("丁服")));
+    const QString own = QStringLiteral("%1.sock").arg(QCoreApplication::applicationPid());
+    QStringList expected = withRunning;
+    expected << own << QStringLiteral("notes.sock");
+    expected.sort();
+    EXPECT_EQ(socketNames().join(u' ').toStdString(), expected.join(u' ').toStdString());
 }
 
 TEST(SingleInstance, LocksArePerTitleInProcess) {

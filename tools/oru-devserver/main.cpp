@@ -27,7 +27,8 @@ Site folder (--folder DIR):
   modlist.json     the mod list document. "{{base}}" anywhere in it becomes http://127.0.0.1:PORT, so its
                    modData[0].srvlist can read "{{base}}/gsl/auth/server_list_auth/serverlist.json".
   serverlist.json  the server list document ("{{base}}" is filled in the same way).
-  *.json           further documents, served by name under the paths below.
+  *.json           further documents, served by name under the paths below. A document may have 64 MiB; a
+                   larger one stops the start with an error naming it.
   options.ini      optional:
                      [directory]
                      encrypt_server_list=false  serve server lists protected (marker + XXTEA, Base64) and set
@@ -90,8 +91,9 @@ Output (stdout, one line each, flushed):
   ready
   request {"endpoint":"gateway","target":"/gsl/gateway?...","signature":"ok","status":200,"fault":"none"}
   request {"endpoint":"login","service":"account","signature":"ok|bad","problem":"",...}
-  server 127.0.0.1:PORT NAME             a server of serverlist.json whose host is 127.0.0.1
-  gate 127.0.0.1:PORT listening          its login gate (one per port)
+  gate 127.0.0.1:PORT listening          the login gate of servers on that port (one per port)
+  server 127.0.0.1:PORT NAME             a server of serverlist.json whose host is 127.0.0.1, once its gate listens
+                                         (a gate port that is taken stops the start with an error naming it)
   gate 127.0.0.1:PORT handshake ok (packet N)      the launcher answered the token correctly
   gate 127.0.0.1:PORT handshake failed: WHY
 Stops on SIGTERM or SIGINT, or after --lifetime seconds.)";
@@ -239,7 +241,6 @@ int main(int argc, char** argv) {
             if (server->Host() != QLatin1String("127.0.0.1"))
                 continue;
             const QString gatePort = server->portxy().isEmpty() ? server->Port() : server->portxy();
-            printLine(QStringLiteral("server 127.0.0.1:%1 %2").arg(gatePort, server->Srvname()), &log);
             bool gatePortOk = false;
             const uint gatePortNumber = gatePort.toUInt(&gatePortOk);
             if (!gatePortOk || gatePortNumber == 0 || gatePortNumber > 65535) {
@@ -247,12 +248,16 @@ int main(int argc, char** argv) {
                              qPrintable(server->Srvname()));
                 continue;
             }
-            if (gatePorts.contains(gatePortNumber))
-                continue;
-            gatePorts.append(static_cast<quint16>(gatePortNumber));
-            // A port that is taken leaves that server without a gate; the directory still serves.
-            if (gates.listen(static_cast<quint16>(gatePortNumber), &error) == 0)
-                std::fprintf(stderr, "oru-devserver: %s\n", qPrintable(error));
+            // A taken port would send the launcher's handshake to whoever owns it: refuse to start instead.
+            if (!gatePorts.contains(gatePortNumber)) {
+                if (gates.listen(static_cast<quint16>(gatePortNumber), &error) == 0) {
+                    std::fprintf(stderr, "oru-devserver: %s (the gate of server %s); not starting\n",
+                                 qPrintable(error), qPrintable(server->Srvname()));
+                    return 1;
+                }
+                gatePorts.append(static_cast<quint16>(gatePortNumber));
+            }
+            printLine(QStringLiteral("server 127.0.0.1:%1 %2").arg(gatePort, server->Srvname()), &log);
         }
     }
 

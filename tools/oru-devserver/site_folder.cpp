@@ -9,11 +9,18 @@ namespace oru::devserver {
 
 namespace {
 
-bool readText(const QString& path, QString* text) {
+// False when the file cannot be read (it is left out) or, with *error set, when it is over the bound.
+bool readText(const QString& path, QString* text, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.read(64 * 1024 * 1024);
+    const QByteArray bytes = file.read(kMaxDocumentBytes + 1);
+    if (bytes.size() > kMaxDocumentBytes) {
+        *error = QStringLiteral("%1 is larger than the %2 MiB a document may have")
+                     .arg(path)
+                     .arg(kMaxDocumentBytes / (1024 * 1024));
+        return false;
+    }
     *text = QString::fromUtf8(bytes);
     return true;
 }
@@ -36,8 +43,13 @@ bool SiteFolder::load(const QString& dir, SiteFolder* folder, QString* error) {
     }
     for (const QString& name : d.entryList({QStringLiteral("*.json")}, QDir::Files)) {
         QString text;
-        if (readText(d.filePath(name), &text))
+        QString tooLarge;
+        if (readText(d.filePath(name), &text, &tooLarge)) {
             f.documents.insert(name, text);
+        } else if (!tooLarge.isEmpty()) {
+            *error = tooLarge;
+            return false;
+        }
     }
     for (const char* required : {"modlist.json", "serverlist.json"}) {
         if (!f.documents.contains(QLatin1String(required))) {

@@ -15,6 +15,9 @@ inline const QStringList kEndpoints = {QStringLiteral("gateway"), QStringLiteral
                                        QStringLiteral("serverlist"), QStringLiteral("backup1"),
                                        QStringLiteral("backup2")};
 
+// A document of the folder is read whole; a larger one is refused rather than served cut.
+inline constexpr qint64 kMaxDocumentBytes = 64 * 1024 * 1024;
+
 struct DirectoryOptions {
     bool encryptServerList = false;  // serve the server list protected and mark the mod list isEncrypt
     bool scrambleModList = false;    // serve mod lists through the substitution table
@@ -27,7 +30,8 @@ struct DirectoryOptions {
 class SiteFolder {
 public:
     // Reads DIR/modlist.json, DIR/serverlist.json (both required) and DIR/options.ini (optional; its [files]
-    // section names per-file faults: NAME=FAULT).
+    // section names per-file faults: NAME=FAULT). A document over kMaxDocumentBytes fails the load with an error
+    // naming it.
     static bool load(const QString& dir, SiteFolder* folder, QString* error);
 
     // The text of a document file of the folder (a plain name, no path), empty when there is none.

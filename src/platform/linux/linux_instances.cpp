@@ -8,6 +8,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <cerrno>
+#include <csignal>
+#include <limits>
 
 namespace oru::platform {
 
@@ -57,6 +60,7 @@ bool LinuxInstances::acquireInstance(const QString& title) {
             return false;
     }
     m_lock = std::move(lock);
+    removeDeadSockets();
 
     if (!m_server) {
         m_server = new QLocalServer(this);
@@ -67,6 +71,19 @@ bool LinuxInstances::acquireInstance(const QString& title) {
             connect(m_server, &QLocalServer::newConnection, this, &LinuxInstances::onActivationConnection);
     }
     return true;
+}
+
+void LinuxInstances::removeDeadSockets() const {
+    const QDir folder(instancesFolder());
+    for (const QString& name : folder.entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files)) {
+        bool ok = false;
+        const qint64 pid = name.chopped(5).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        // Only a process that no longer exists is known to be dead; a live one (or a reused id) keeps its socket.
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 void LinuxInstances::onActivationConnection() {

@@ -30,6 +30,8 @@ public:
 
 private:
     void onActivationConnection();
+    // Removes the activation sockets whose launcher process has ended (killed launchers leave theirs behind).
+    void removeDeadSockets() const;
 
     QString m_runtimeFolder;
     std::unique_ptr<QLockFile> m_lock;
