@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
         seeds.write(target, "no_newline.ini", "[Client]\nResolution=");
     }
     seeds.write("core_local_settings_fuzz", "resolution.txt", "1920x1080");
+    // Found by fuzzing: an account holding a byte that is no character of the code page.
+    seeds.write("core_local_settings_fuzz", "account_not_in_code_page.ini",
+                oru::common::toAnsi(QStringLiteral("[客户端]\r\n默认账号=李")) + "\xca=9\r\n");
 
     const oru::config::CodecPasswords codec = oru::config::SiteSettings::defaults();
     LocalSettings cache;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/ansi.h"
 #include "core/local_settings.h"
 #include "scratch_file.h"
 
@@ -11,8 +12,10 @@ using oru::core::LocalSettings;
 
 namespace {
 
+// The file is in the ANSI code page: bytes that are no character of it read as U+FFFD and are written back as "?",
+// so the account compares as the code page holds it.
 bool sameStoredValues(const LocalSettings& a, const LocalSettings& b) {
-    return a.savedAccount == b.savedAccount && a.selectedServerId == b.selectedServerId &&
+    return oru::common::fromAnsi(oru::common::toAnsi(a.savedAccount)) == b.savedAccount && a.selectedServerId == b.selectedServerId &&
            a.resolutionIndex == b.resolutionIndex && a.display.fullScreen == b.display.fullScreen &&
            a.display.waitVBlank == b.display.waitVBlank;
 }

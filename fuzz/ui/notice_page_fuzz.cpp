@@ -26,7 +26,8 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    // Never destroyed, as in the launcher the window thread's network access lives as long as the process.
+    new QApplication(*argc, *argv);
     oru::net::Network::forThisThread().manager().setProxyFactory(new LoopbackOnly);
     return 0;
 }

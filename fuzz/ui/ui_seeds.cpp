@@ -105,6 +105,9 @@ end
     seeds.write("notice_page_fuzz", "unknown_charset.html",
                 QByteArray(1, '\0') + page.arg(QLatin1String("x-oru-none")).toUtf8());
     seeds.write("notice_page_fuzz", "plain_text.html", QByteArray(1, '\2') + "no markup, only text\n");
+    // A page naming a device as a picture once made the view read it without end.
+    seeds.write("notice_page_fuzz", "device_picture.html",
+                QByteArray(1, '\0') + "<p>x</p><img src=\"file:///dev/zero\"><img src=\"/dev/zero\">");
 
     // Pictures: the first byte is odd.
     const QImage image = picture(6, 4);
