@@ -73,14 +73,54 @@ function(oru_test)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
 endfunction()
 
-# oru_fuzz(NAME <name> SOURCES ... DEPS ...): a libFuzzer target (only with ORU_FUZZ).
+# oru_fuzz(NAME <name> SOURCES ... DEPS ...): a libFuzzer target with its seed corpus in corpus/<name>.
+# With ORU_FUZZ it links libFuzzer and its name goes to <build>/fuzz-targets.txt for scripts/fuzz; in a test build the
+# same sources run every corpus file once (test fuzz_replay_<name>), so the targets keep building and kept
+# reproducers keep passing.
 function(oru_fuzz)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
-  add_executable(${ARG_NAME} ${ARG_SOURCES})
-  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  if(ORU_FUZZ)
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY ORU_FUZZ_TARGETS "${ARG_NAME} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${ARG_NAME}")
+  elseif(ORU_BUILD_TESTS)
+    if(NOT TARGET oru_fuzz_replay_main)
+      add_library(oru_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    endif()
+    add_executable(${ARG_NAME} ${ARG_SOURCES} $<TARGET_OBJECTS:oru_fuzz_replay_main>)
+    add_test(NAME fuzz_replay_${ARG_NAME} COMMAND ${ARG_NAME} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${ARG_NAME})
+    set_tests_properties(fuzz_replay_${ARG_NAME} PROPERTIES LABELS fuzz TIMEOUT 120
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    return()
+  endif()
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/fuzz)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
-  target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# oru_fuzz_seeds(NAME <name> SOURCES ... DEPS ...): the program that writes an area's seed corpora.
+function(oru_fuzz_seeds)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(ORU_FUZZ)
+    oru_program(NAME ${ARG_NAME} SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/seed_writer.h DEPS ${ARG_DEPS})
+    target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
+    target_compile_definitions(${ARG_NAME} PRIVATE ORU_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    set_property(GLOBAL APPEND PROPERTY ORU_FUZZ_SEED_PROGRAMS "${ARG_NAME} ${CMAKE_CURRENT_SOURCE_DIR}/corpus")
+  endif()
+endfunction()
+
+if(ORU_FUZZ)
+  # Written once every folder has added its targets: "<target> <corpus folder>" and "<seed program> <corpus root>".
+  function(_oru_write_fuzz_lists)
+    get_property(targets GLOBAL PROPERTY ORU_FUZZ_TARGETS)
+    list(JOIN targets "\n" text)
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${text}\n")
+    get_property(programs GLOBAL PROPERTY ORU_FUZZ_SEED_PROGRAMS)
+    list(JOIN programs "\n" text)
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz-seed-programs.txt "${text}\n")
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _oru_write_fuzz_lists)
+endif()
 
 # oru_bench(NAME <name> SOURCES ... DEPS ...): a Google Benchmark executable.
 function(oru_bench)

@@ -1,5 +1,5 @@
 // Fuzzes the version-text readers: the PE resource walk, the version block tree and the ELF note search.
-// Seeds: seeds/pe (images made by our PE fixture generator).
+// Seeds: corpus/platform_pe_version_fuzz (images made by our PE fixture generator, tests/platform/pe_seed_writer).
 #include <cstddef>
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
@@ -119,6 +120,43 @@ TEST(SingleInstance, LocksArePerTitleInProcess) {
     EXPECT_FALSE(b.acquireInstance(QStringLiteral("T/1")));
     EXPECT_TRUE(b.acquireInstance(QStringLiteral("T/2")));
     EXPECT_NE(a.lockFilePath(QStringLiteral("T/1")), a.lockFilePath(QStringLiteral("T/2")));
+}
+
+// What a peer of the activation socket sends: only a line within the read limit asks for the window, and the
+// launcher hangs up after one read whatever came.
+TEST(SingleInstance, ActivationSocketReadsOneBoundedLine) {
+    struct Case {
+        const char* name;
+        QByteArray sent;
+        bool activates;
+    };
+    const Case cases[] = {
+        {"request", "oru-activate\n", true},
+        {"any short line", "x\n", true},
+        {"no line end", "oru-activate", false},
+        {"line end past the limit", QByteArray(100, 'x') + "\n", false},
+        {"a megabyte without a line end", QByteArray(1024 * 1024, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir runtime;
+        oru::platform::LinuxInstances launcher(runtime.path());
+        ASSERT_TRUE(launcher.acquireInstance(QStringLiteral("T")));
+        int activations = 0;
+        launcher.setActivationHandler([&activations] { ++activations; });
+
+        QLocalSocket peer;
+        peer.connectToServer(launcher.instancesFolder() +
+                             QStringLiteral("/%1.sock").arg(QCoreApplication::applicationPid()));
+        ASSERT_TRUE(peer.waitForConnected(5000)) << c.name;
+        peer.write(c.sent);
+        QDeadlineTimer deadline(10000);
+        while (peer.state() != QLocalSocket::UnconnectedState && !deadline.hasExpired()) {
+            peer.waitForBytesWritten(10);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        EXPECT_EQ(peer.state(), QLocalSocket::UnconnectedState) << c.name;
+        EXPECT_EQ(activations, c.activates ? 1 : 0) << c.name;
+    }
 }
 
 }  // namespace

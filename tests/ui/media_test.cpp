@@ -6,6 +6,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 
 #include "ui/controls/control_picture.h"
@@ -156,3 +159,47 @@ TEST(SkinPageView, GoesToItsOpenUrlAndLoadsPicturesThroughItsOwnNetworkAccess) {
     EXPECT_EQ(browser.currentUrl(), QUrl(QString::fromLatin1(base + "/second.html")));
     EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("second page")));
 }
+
+#ifndef ORU_WEBENGINE
+// The pictures a page names on this machine: a local page reads regular files of a bounded size, a page from the
+// network none (a hostile one could name a device such as /dev/zero, which is read without end).
+TEST(SkinPageView, LocalFilesLoadOnlyForLocalPagesAndOnlyWhenRegularAndBounded) {
+    struct ExposedView : TuWebBrowser {
+        using TuWebBrowser::loadResource;
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto writeFile = [&folder](const char* name, const QByteArray& bytes, qint64 size = -1) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        if (size >= 0)
+            file.resize(size);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    const QUrl localPage = writeFile("page.html", "<p>local</p>");
+    const QUrl picture = writeFile("pic.png", pngBytes(Qt::red));
+    const QUrl large = writeFile("large.png", pngBytes(Qt::red), TuWebBrowser::kMaxBody + 1);
+    // Port 1 of the loopback address refuses: the page never loads, but it is the page the view is on.
+    const QUrl remotePage(QStringLiteral("http://127.0.0.1:1/notice.html"));
+
+    struct Case {
+        const char* name;
+        QUrl page;
+        QUrl resource;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"picture beside a local page", localPage, picture, true},
+        {"picture named relative to a local page", localPage, QUrl(QStringLiteral("pic.png")), true},
+        {"a device", localPage, QUrl(QStringLiteral("file:///dev/null")), false},
+        {"a file above the body bound", localPage, large, false},
+        {"a local file named by a remote page", remotePage, picture, false},
+    };
+    for (const Case& c : cases) {
+        ExposedView view;
+        view.navigate(c.page);
+        EXPECT_EQ(view.loadResource(QTextDocument::ImageResource, c.resource).isValid(), c.loads) << c.name;
+    }
+}
+#endif

@@ -12,12 +12,13 @@
 #include <csignal>
 #include <limits>
 
+#include "platform/linux/activation_request.h"
+
 namespace oru::platform {
 
 namespace {
 
 constexpr int kSocketWaitMs = 500;
-const QByteArray kActivateRequest = "oru-activate\n";
 
 QString defaultRuntimeFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -89,9 +90,10 @@ void LinuxInstances::removeDeadSockets() const {
 void LinuxInstances::onActivationConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        socket->setReadBufferSize(kActivationReadLimit);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            const QByteArray data = socket->readAll();
-            if (data.contains('\n') && m_activationHandler)
+            const QByteArray data = socket->read(kActivationReadLimit);
+            if (IsActivationRequest(data) && m_activationHandler)
                 m_activationHandler();
             socket->disconnectFromServer();
         });
@@ -114,7 +116,7 @@ void LinuxInstances::activateRunningLaunchers() {
                 QFile::remove(path);
             continue;
         }
-        socket.write(kActivateRequest);
+        socket.write(ActivationRequestText());
         socket.waitForBytesWritten(kSocketWaitMs);
         socket.disconnectFromServer();
         if (socket.state() != QLocalSocket::UnconnectedState)

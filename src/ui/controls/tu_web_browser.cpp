@@ -6,12 +6,12 @@
 #include <QWebEngineSettings>
 #else
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
-#include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTextDocument>
 
 #include "net/network.h"
+#include "ui/controls/page_text.h"
 #endif
 
 namespace oru::ui {
@@ -119,20 +119,8 @@ void TuWebBrowser::finished(QNetworkReply* reply, bool isPage) {
 }
 
 void TuWebBrowser::showPage(const QByteArray& body, const QUrl& base) {
-    QString text;
-    const QByteArray head = body.left(2048).toLower();
-    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([a-z0-9_\\-]+)"));
-    const QString declared = charset.match(QString::fromLatin1(head)).captured(1);
-    if (!declared.isEmpty() && declared != QLatin1String("utf-8") && declared != QLatin1String("utf8")) {
-        const QByteArray name = declared.startsWith(QLatin1String("gb")) ? QByteArray("GB18030") : declared.toLatin1();
-        QStringDecoder decoder(name.constData());
-        if (decoder.isValid())
-            text = decoder.decode(body);
-    }
-    if (text.isNull())
-        text = QString::fromUtf8(body);
     document()->setBaseUrl(base);
-    setHtml(text);
+    setHtml(DecodePageText(body));
 }
 
 QVariant TuWebBrowser::loadResource(int type, const QUrl& name) {
@@ -146,8 +134,16 @@ QVariant TuWebBrowser::loadResource(int type, const QUrl& name) {
             fetch(url, false);
         return {};
     }
-    if (url.isLocalFile() || url.scheme().isEmpty())
+    if (url.isLocalFile() || url.scheme().isEmpty()) {
+        // A page from the network never reads this machine's files, and a local page only regular files of a
+        // bounded size: a device or a pipe would be read without end.
+        if (!m_current.isEmpty() && !m_current.isLocalFile())
+            return {};
+        const QFileInfo file(url.isLocalFile() ? url.toLocalFile() : url.path());
+        if (!file.isFile() || file.size() > kMaxBody)
+            return {};
         return QTextBrowser::loadResource(type, url);
+    }
     return {};
 }
 
