@@ -99,6 +99,18 @@ protected:
 
     QString launcherPath() const { return ws.path(QString::fromLatin1(kLauncherName)); }
     QStringList scriptsLeft() const { return QDir(ws.tempFolder()).entryList({QStringLiteral("*.sh")}, QDir::Files); }
+    // The temporary files besides the RAR library, which a running launcher keeps there until it ends.
+    QStringList tempFilesLeft() const {
+        const QByteArray library = readFile(QStringLiteral(ORU_UNRAR_LIBRARY));
+        EXPECT_FALSE(library.isEmpty());
+        QStringList left;
+        const QDir temp(ws.tempFolder());
+        for (const QString& name : temp.entryList({QStringLiteral("tmp*")}, QDir::Files)) {
+            if (readFile(temp.filePath(name)) != library)
+                left << name;
+        }
+        return left;
+    }
 
     QByteArray newLauncher;
     int port = 0;
@@ -133,8 +145,7 @@ TEST_F(SelfUpdate, NewLauncherReplacesTheOldOneAndStarts) {
 
     ASSERT_TRUE(WaitUntil([&] { return scriptsLeft().isEmpty(); }, kStartMs)) << "the script did not end";
     EXPECT_FALSE(QFile::exists(launcherPath() + QStringLiteral(".old")));
-    EXPECT_EQ(QDir(ws.tempFolder()).entryList({QStringLiteral("tmp*")}, QDir::Files), QStringList())
-        << "the download is gone from the temporary folder";
+    EXPECT_EQ(tempFilesLeft(), QStringList()) << "the download is gone from the temporary folder";
 }
 
 TEST_F(SelfUpdate, WrongDigestKeepsTheRunningLauncher) {
@@ -149,7 +160,7 @@ TEST_F(SelfUpdate, WrongDigestKeepsTheRunningLauncher) {
     EXPECT_EQ(readFile(launcherPath()), oldLauncher);
     EXPECT_TRUE(scriptsLeft().isEmpty()) << "no script is written";
     EXPECT_FALSE(QFile::exists(launcherPath() + QStringLiteral(".old")));
-    EXPECT_EQ(QDir(ws.tempFolder()).entryList({QStringLiteral("tmp*")}, QDir::Files), QStringList());
+    EXPECT_EQ(tempFilesLeft(), QStringList()) << "the download is gone from the temporary folder";
     endLauncher(launcher);
 }
 

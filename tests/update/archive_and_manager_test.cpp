@@ -220,6 +220,11 @@ namespace {
 TEST_F(Manager, CancelFailsTheRunningDownloadAndStartsNoFurtherItem) {
     serve("big.bin", testing::patternBytes(8 * 1024 * 1024));
     serve("small.bin", "small");
+    // Qt reports a download's progress at most every 100 ms besides its end; paced over about half a second, the
+    // big file is still coming when the callback cancels.
+    oru::devserver::FileFault paced;
+    paced.rate = 16 * 1024 * 1024;
+    m_server->setFileFault("big.bin", paced);
     directory::TServerInfo info;
     for (const char* name : {"big.bin", "small.bin"}) {
         directory::TUpdateItem* item = info.UpdateItems().Add();

@@ -2,6 +2,7 @@
 #include "share_route.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QUrl>
 #include <QtEndian>
 
@@ -137,7 +138,15 @@ FileAnswer albumPicture(const QString& filesDir, const QString& sign, const QStr
     if (size > 0) {
         const qint64 first = k * kAlbumPieceBytes;
         const qint64 last = std::min(size, first + kAlbumPieceBytes) - 1;
-        piece = ServeFile(filesDir, rel, "bytes=" + QByteArray::number(first) + '-' + QByteArray::number(last)).body;
+        // The file route leaves the stretch for the caller to stream; a picture needs it in memory.
+        const FileAnswer stretch =
+            ServeFile(filesDir, rel, "bytes=" + QByteArray::number(first) + '-' + QByteArray::number(last));
+        QFile file(stretch.path);
+        if (stretch.status != 206 || !file.open(QIODevice::ReadOnly) || !file.seek(stretch.offset))
+            return notFound();
+        piece = file.read(stretch.length);
+        if (piece.size() != stretch.length)
+            return notFound();
     }
     AlbumBitmapShape shape;
     shape.topDown = k % 2 == 1;  // both row orders occur in one album
