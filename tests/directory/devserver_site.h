@@ -32,6 +32,11 @@ public:
             file.write(text);
     }
     QString path() const { return dir.path(); }
+    // A server list without servers: an oru-devserver process then opens no gate, so tests that only want its HTTP
+    // side can run in parallel without contending for the fixed gate ports above.
+    void withoutGates() {
+        write(QStringLiteral("serverlist.json"), R"({"srvRoot": "local.test", "serverGroup": [], "serverData": []})");
+    }
 
 private:
     QTemporaryDir dir;

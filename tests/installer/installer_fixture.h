@@ -87,6 +87,7 @@ class InstallerRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_site = new directory::testing::SiteDir;
+        s_site->withoutGates();
         QDir(s_site->path()).mkdir(QStringLiteral("files"));
         s_server = new e2e::DevServerProcess;
         QString error;

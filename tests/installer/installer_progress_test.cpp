@@ -12,6 +12,7 @@ protected:
     static void SetUpTestSuite() {}
     static void TearDownTestSuite() {}
     void SetUp() override {
+        m_site.withoutGates();
         s_site = &m_site;
         s_server = &m_server;
         InstallerRun::SetUp();

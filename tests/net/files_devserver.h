@@ -27,6 +27,7 @@ public:
     // `prepare` may add to the site folder (files/ exists by then) before the devserver starts.
     explicit FilesDevserver(const std::function<void(directory::testing::SiteDir& site)>& prepare) {
         QDir(m_site.path()).mkdir(QStringLiteral("files"));
+        m_site.withoutGates();
         prepare(m_site);
         QString error;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
