@@ -9,14 +9,18 @@
 namespace oru::directory {
 
 HttpResult BlockingHttpGetter::get(const QString& url, bool modListHeaders) {
-    const std::unique_ptr<net::Request> request = makeRequest(url, modListHeaders, m_timeoutMs);
+    const std::unique_ptr<net::Request> request = makeRequest(url, modListHeaders, m_timeoutMs, m_limitMs);
     return toHttpResult(net::waitFor(*request));
 }
 
-std::unique_ptr<net::Request> BlockingHttpGetter::makeRequest(const QString& url, bool modListHeaders, int timeoutMs) {
+std::unique_ptr<net::Request> BlockingHttpGetter::makeRequest(const QString& url,
+                                                              bool modListHeaders,
+                                                              int timeoutMs,
+                                                              int limitMs) {
     net::RequestOptions options;
     options.url = QUrl(url);
     options.transferTimeoutMs = timeoutMs;
+    options.totalTimeoutMs = limitMs;
     if (modListHeaders) {
         options.userAgent = kModListUserAgent;
         options.headers.append(qMakePair(QByteArray("Pragma"), QByteArray("no-cache")));

@@ -14,21 +14,29 @@ inline constexpr char kModListUserAgent[] = "Mozilla/5.0 (Windows NT 5.1; rv:8.0
 // one and keeps a broken or hostile server from filling memory. A larger body is a failed request.
 inline constexpr qint64 kDirectoryBodyLimit = 8 * 1024 * 1024;
 
+// A directory document that trickles in never trips the no-data time-out; this bounds one whole transfer.
+inline constexpr int kDirectoryTransferLimitMs = 120000;
+
 class BlockingHttpGetter : public IHttpGetter {
 public:
-    // `timeoutMs` bounds the transfer (no data for that long ends it as a transport error).
-    explicit BlockingHttpGetter(int timeoutMs = 30000) : m_timeoutMs(timeoutMs) {}
+    // No data for `timeoutMs`, or no complete answer within `limitMs`, ends a transfer as a transport error.
+    explicit BlockingHttpGetter(int timeoutMs = 30000, int limitMs = kDirectoryTransferLimitMs)
+        : m_timeoutMs(timeoutMs), m_limitMs(limitMs) {}
 
     // Waits with user input excluded, so the window paints but no click starts another flow meanwhile.
     HttpResult get(const QString& url, bool modListHeaders) override;
 
     // A directory GET, not started yet: bounded body, and the mod list headers when asked.
-    static std::unique_ptr<net::Request> makeRequest(const QString& url, bool modListHeaders, int timeoutMs);
+    static std::unique_ptr<net::Request> makeRequest(const QString& url,
+                                                     bool modListHeaders,
+                                                     int timeoutMs,
+                                                     int limitMs = kDirectoryTransferLimitMs);
     // The directory's reading of a finished request.
     static HttpResult toHttpResult(const net::Result& result);
 
 private:
     int m_timeoutMs;
+    int m_limitMs;
 };
 
 }  // namespace oru::directory

@@ -20,7 +20,8 @@ public:
     explicit BusyScope(DirectoryClient& client) : m_client(client) { ++m_client.m_busyDepth; }
     ~BusyScope() {
         if (--m_client.m_busyDepth == 0 && !m_client.m_deferred.isEmpty())
-            QMetaObject::invokeMethod(&m_client, [c = &m_client] { c->deliverDeferred(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &m_client, [c = &m_client] { c->deliverDeferred(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -101,6 +102,13 @@ bool DirectoryClient::RequestModListGateway(const QString& gatewayUrl) {
         const int r = FetchGatewayModLists(GatewayRequestUrl(gatewayUrl, m_apiKey, t));
         if (r == 1)
             return true;
+        if (m_cancelled) {
+            qCWarning(lcDirectory).noquote() << "gateway request cancelled";
+            return false;
+        }
+        // The status line stays quiet while the gateway is retried; the log says why each attempt failed.
+        qCWarning(lcDirectory).noquote()
+            << QStringLiteral("gateway attempt %1 of 4 failed: %2").arg(attempts).arg(m_attemptFailure);
         if (attempts > 3)
             return false;
         if (r == -1)
@@ -110,19 +118,26 @@ bool DirectoryClient::RequestModListGateway(const QString& gatewayUrl) {
 
 int DirectoryClient::FetchGatewayModLists(const QString& requestUrl) {
     const HttpResult answer = get(requestUrl);
-    if (!answer.ok)
+    if (!answer.ok) {
+        m_attemptFailure = answer.error;
         return -1;
+    }
     QJsonObject root;
-    if (!parseJsonObject(answer.body, &root) || !root.contains(QStringLiteral("data")))
+    if (!parseJsonObject(answer.body, &root)) {
+        m_attemptFailure = QStringLiteral("not JSON");
         return 0;
+    }
     const QJsonValue data = root.value(QStringLiteral("data"));
-    if (!data.isArray())
+    if (!data.isArray() || data.toArray().isEmpty()) {
+        m_attemptFailure = QStringLiteral("no mod list addresses");
         return 0;
+    }
+    m_attemptFailure = QStringLiteral("no mod list loaded");
     int result = 0;
     for (const QJsonValue& element : data.toArray()) {
         const QString url = element.toString();
-        result = FetchModList(SignDirectoryUrl(url, QString::fromLatin1(kModListPrefix), m_apiKey,
-                                               DirectoryTime(m_clock.localNow())));
+        result = FetchModList(
+            SignDirectoryUrl(url, QString::fromLatin1(kModListPrefix), m_apiKey, DirectoryTime(m_clock.localNow())));
         if (result == 1)
             break;
     }
@@ -159,8 +174,8 @@ bool DirectoryClient::ProcessModList(const QString& body) {
 void DirectoryClient::DownLoadSrvList(const QString& Url) {
     if (Url.isEmpty() || m_cancelled)
         return;
-    const QString sUrl = SignDirectoryUrl(Url, QString::fromLatin1(kServerListPrefix), m_apiKey,
-                                          DirectoryTime(m_clock.localNow()));
+    const QString sUrl =
+        SignDirectoryUrl(Url, QString::fromLatin1(kServerListPrefix), m_apiKey, DirectoryTime(m_clock.localNow()));
     m_requestLog.append(sUrl);
     if (m_print)
         m_print(TMessageType::mtNormal, QStringLiteral("开始请求服务器列表信息"));

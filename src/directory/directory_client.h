@@ -93,6 +93,7 @@ private:
     QList<net::Request*> m_jobs;  // the running server list requests, children of this object
     QStringList m_deferred;
     QStringList m_requestLog;
+    QString m_attemptFailure;  // why the last gateway attempt failed, for the log
 };
 
 }  // namespace oru::directory

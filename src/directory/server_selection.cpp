@@ -57,16 +57,21 @@ bool ServerSelection::CheckServerInfo(const DirectoryUrls& urls) {
         LoadGameList();
     } else {
         fetched = m_client.RequestModListGateway(urls.ServerListURL);
-        if (!fetched) {
+        if (!fetched && !m_client.isCancelled()) {
             emit status(TMessageType::mtNormal, QStringLiteral("获取主服务器列表信息失败,正在尝试获取1号备用列表"));
             fetched = m_client.FetchBackupModList(urls.ServerListURL2);
         }
-        if (!fetched) {
+        if (!fetched && !m_client.isCancelled()) {
             emit status(TMessageType::mtNormal,
                         QStringLiteral("获取1号备用服务器列表信息失败,正在尝试获取2号备用列表"));
             fetched = m_client.FetchBackupModList(urls.ServerListURL3);
-            if (!fetched)
+            if (!fetched && !m_client.isCancelled())
                 emit status(TMessageType::mtNormal, QStringLiteral("无法获取服务器列表..."));
+        }
+        // The application is ending: no backup, no cache, nothing more said.
+        if (m_client.isCancelled()) {
+            m_checking = false;
+            return false;
         }
         result = CheckServerListUrl();
     }

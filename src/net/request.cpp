@@ -34,6 +34,9 @@ Request::Request(RequestOptions options, std::unique_ptr<Sink> sink, Network* ne
     m_idle.setSingleShot(true);
     connect(&m_idle, &QTimer::timeout, this,
             [this] { fail(QStringLiteral("no data for %1 ms").arg(m_options.transferTimeoutMs)); });
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this,
+            [this] { fail(QStringLiteral("no complete answer within %1 ms").arg(m_options.totalTimeoutMs)); });
 }
 
 Request::~Request() {
@@ -81,6 +84,8 @@ void Request::start() {
     });
     connect(reply, &QNetworkReply::finished, this, &Request::onReplyFinished);
     stillAlive();
+    if (m_options.totalTimeoutMs > 0)
+        m_deadline.start(m_options.totalTimeoutMs);
 }
 
 void Request::cancel() {
@@ -146,6 +151,7 @@ void Request::onReplyFinished() {
     if (m_state != State::Running)
         return;
     m_idle.stop();
+    m_deadline.stop();
     Result result;
     const ResponseHead answer = head();
     result.status = answer.status;
@@ -207,6 +213,7 @@ void Request::failOverBound(const QString& error) {
 
 void Request::complete(Result result) {
     m_idle.stop();
+    m_deadline.stop();
     m_state = State::Finished;
     m_result = std::move(result);
     if (m_result.ok) {

@@ -59,10 +59,11 @@ private:
     State m_state = State::Idle;
     QPointer<QNetworkReply> m_reply;
     QTimer m_idle;
+    QTimer m_deadline;
     bool m_begun = false;
     qint64 m_received = 0;
     qint64 m_announced = -1;  // Content-Length of the answer whose body arrives, as its first bytes came
-    QString m_failure;  // set when we end the reply ourselves
+    QString m_failure;        // set when we end the reply ourselves
     bool m_overBound = false;
     Result m_result;
 };

@@ -19,6 +19,7 @@ struct RequestOptions {
     QList<QPair<QByteArray, QByteArray>> headers;
     int maxRedirects = 10;
     int transferTimeoutMs = 30000;  // no data for this long ends the request
+    int totalTimeoutMs = 0;         // the whole request may take this long (0: no bound); a trickle cannot outlast it
 };
 
 }  // namespace oru::net

@@ -74,6 +74,13 @@ QString UnpackMarkerOf(const QString& package) {
     return package + QStringLiteral(".unpacking");
 }
 
+bool IsResourceAddress(const QString& url) {
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !address.host().isEmpty();
+}
+
 void TDownLoadFile::DownLoad(const Tools& tools) {
     for (;;) {
         if (m_stop)
@@ -110,6 +117,9 @@ void TDownLoadFile::DownLoad(const Tools& tools) {
 }
 
 bool TDownLoadFile::download() {
+    // Fails as the request would, without one.
+    if (!IsResourceAddress(Url))
+        return false;
     QDir().mkpath(QFileInfo(FullName).absolutePath());
     net::RequestOptions options;
     options.url = QUrl(Url);

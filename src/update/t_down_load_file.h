@@ -15,6 +15,8 @@ enum class TFileType { ftBase, ftSelf, ftZip, ftRar, ft7z };
 
 // The file beside a package that says its unpack began and has not ended (a killed launcher leaves it).
 QString UnpackMarkerOf(const QString& package);
+// An absolute http(s) address with a host; anything else (an empty "winURL" leaves bare file names) is never requested.
+bool IsResourceAddress(const QString& url);
 enum class TDownLoadStep { dDownLoad, dMoveFile, dUnZipFile, dInOne };
 
 class TDownLoadFile {

@@ -12,6 +12,7 @@
 #include "net/request.h"
 #include "update/package_versions.h"
 #include "update/stoppable_wait.h"
+#include "update/update_log.h"
 
 namespace oru::update {
 
@@ -108,6 +109,7 @@ void TDownLoads::runStep(InstallerStep step) {
 
 void TDownLoads::GetUpgrade() {
     m_state.setStatus(QStringLiteral("正在取得更新信息..."));
+    reportMissingAddress();
     const QString& folder = m_place.clientFolder;
     const QString name = FullPackageName(m_place.client25D);
     // A full package whose unpack a killed launcher left half done counts as missing too.
@@ -134,6 +136,7 @@ void TDownLoads::GetUpgrade() {
 
 void TDownLoads::GetUpgrade360() {
     m_state.setStatus(QStringLiteral("正在取得更新信息360..."));
+    reportMissingAddress();
     const bool is64 = m_place.is64;
     const QString& folder = m_place.launcherFolder;
     const QString versionName = FirstAidVersionFileName(is64);
@@ -210,7 +213,14 @@ TDownLoadFile* TDownLoads::addZipItem(const QString& name,
     return m_fileList.back().get();
 }
 
+void TDownLoads::reportMissingAddress() const {
+    if (!IsResourceAddress(m_place.baseUrl))
+        qCInfo(lcUpdate) << "no resource address in the mod list; nothing to install";
+}
+
 std::optional<QByteArray> TDownLoads::fetch(const QString& url) {
+    if (!IsResourceAddress(url))
+        return std::nullopt;
     net::RequestOptions options;
     options.url = QUrl(url);
     options.maxRedirects = kMaxRedirects;

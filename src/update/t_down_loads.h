@@ -69,6 +69,8 @@ private:
     TDownLoadFile* addZipItem(const QString& name, const QString& fullName, const QString& url, const QString& folder);
     // A plain GET of a small text; std::nullopt on any failure.
     std::optional<QByteArray> fetch(const QString& url);
+    // One log line when the mod list gave no address to fetch from: the run goes on and requests nothing.
+    void reportMissingAddress() const;
     // The version decision of both modes: a newer remote version leaves its file pending until its package is in.
     bool needsUpdate(const QByteArray& body, const QString& localFile);
     TDownLoadFile::Tools tools() const;

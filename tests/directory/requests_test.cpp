@@ -8,6 +8,7 @@
 #include "directory/directory_signing.h"
 #include "directory/server_info.h"
 #include "directory_fakes.h"
+#include "support/log_capture.h"
 
 namespace oru::directory {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(Requests, FailureSkipsTheGapAndALoadedModListEndsTheLoop) {
     EXPECT_TRUE(client.RequestModListGateway(kGateway));
     ASSERT_EQ(attemptTimes.size(), 3u);
     EXPECT_GE(attemptTimes[1] - attemptTimes[0], 10001u);  // after a 0
-    EXPECT_EQ(attemptTimes[2], attemptTimes[1]);            // after a -1
+    EXPECT_EQ(attemptTimes[2], attemptTimes[1]);           // after a -1
     EXPECT_EQ(model.FLoginURL, QStringLiteral("http://n/"));
     EXPECT_TRUE(http.urls.last().startsWith(modUrl + QStringLiteral("?time=")));
 }
@@ -105,9 +106,8 @@ TEST_F(Requests, DataArrayIsWalkedUntilAModListLoads) {
     DirectoryClock ticking = clock.clock();
     ticking.localNow = [&seconds] { return QDateTime(QDate(2026, 1, 1), QTime(12, 0, seconds++)); };
     client.setClock(ticking);
-    http.route(kGateway, {FakeHttp::ok(QStringLiteral(R"({"data": ["%1", "%2", "%3"]})")
-                                           .arg(bad, good, never)
-                                           .toUtf8())});
+    http.route(kGateway,
+               {FakeHttp::ok(QStringLiteral(R"({"data": ["%1", "%2", "%3"]})").arg(bad, good, never).toUtf8())});
     http.route(bad, {FakeHttp::fail(500)});
     http.route(good, {FakeHttp::ok(kModList)});
     EXPECT_EQ(client.FetchGatewayModLists(kGateway), 1);
@@ -186,6 +186,36 @@ TEST_F(Requests, CancelEndsTheWaitingFlowAndEveryLaterRequest) {
     EXPECT_EQ(client.requestLog().size(), logged);
 }
 
+// A gateway that fails quietly leaves one warning per attempt with its number and the reason.
+TEST_F(Requests, EveryFailedGatewayAttemptIsLoggedWithItsReason) {
+    const struct {
+        HttpResult answer;
+        QString reason;
+    } cases[] = {
+        {FakeHttp::fail(500), QStringLiteral("failed")},
+        {HttpResult{false, 0, {}, QStringLiteral("no data for 30000 ms")}, QStringLiteral("no data for 30000 ms")},
+        {FakeHttp::ok("<html>garbage"), QStringLiteral("not JSON")},
+        {FakeHttp::ok("{}"), QStringLiteral("no mod list addresses")},
+        {FakeHttp::ok(R"({"data": []})"), QStringLiteral("no mod list addresses")},
+        {FakeHttp::ok(R"({"data": "x"})"), QStringLiteral("no mod list addresses")},
+        {FakeHttp::ok(R"({"data": ["http://127.0.0.1:1/m.json"]})"), QStringLiteral("no mod list loaded")},
+    };
+    for (const auto& c : cases) {
+        FakeHttp script;
+        script.route(kGateway, {c.answer});
+        script.route(QStringLiteral("http://127.0.0.1:1/m.json"), {FakeHttp::ok("not a mod list")});
+        client.setHttpGetter(&script);
+        const oru::testing::LogCapture log("oru.directory");
+        EXPECT_FALSE(client.RequestModListGateway(kGateway));
+        QStringList attempts = log.warnings().filter(QStringLiteral("gateway attempt"));
+        ASSERT_EQ(attempts.size(), 4) << c.reason.toStdString();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(attempts[i], QStringLiteral("gateway attempt %1 of 4 failed: %2").arg(i + 1).arg(c.reason));
+        }
+        EXPECT_TRUE(printed.isEmpty());
+    }
+}
+
 TEST_F(Requests, ProcessedModListStartsTheServerListJobOnlyWithAUrl) {
     std::vector<bool> finished;
     QObject::connect(&client, &DirectoryClient::serverListJobFinished,
@@ -197,12 +227,12 @@ TEST_F(Requests, ProcessedModListStartsTheServerListJobOnlyWithAUrl) {
     // Port 1 on 127.0.0.1 refuses at once: the job ends without handing anything over.
     bool handed = false;
     client.setServerListHandler([&](const QString&) { handed = true; });
-    EXPECT_TRUE(client.ProcessModList(QStringLiteral(
-        R"({"modData": [{"srvlist": "http://127.0.0.1:1/gsl/auth/server_list_auth/s.json"}]})")));
+    EXPECT_TRUE(client.ProcessModList(
+        QStringLiteral(R"({"modData": [{"srvlist": "http://127.0.0.1:1/gsl/auth/server_list_auth/s.json"}]})")));
     EXPECT_TRUE(printed.contains(QStringLiteral("开始请求服务器列表信息")));
     ASSERT_EQ(client.requestLog().size(), 1);
-    EXPECT_TRUE(client.requestLog()[0].startsWith(
-        QStringLiteral("http://127.0.0.1:1/gsl/auth/server_list_auth/s.json?time=")));
+    EXPECT_TRUE(
+        client.requestLog()[0].startsWith(QStringLiteral("http://127.0.0.1:1/gsl/auth/server_list_auth/s.json?time=")));
     ASSERT_TRUE(testing::waitUntil([&] { return finished.size() == 1; }));
     EXPECT_FALSE(finished[0]);
     EXPECT_FALSE(handed);

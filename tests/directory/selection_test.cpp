@@ -366,6 +366,21 @@ TEST_F(Selection, AllSourcesFailingFallsBackToTheCache) {
     EXPECT_FALSE(selection.CheckServerInfo(urls));
 }
 
+// The application ends while a gateway request is pending: no backup is asked for, no fallback is shown, and no
+// cache is loaded.
+TEST_F(Selection, CancelledGatewayEndsTheCheckSilently) {
+    urls = {QStringLiteral("http://127.0.0.1:1/gw"), QStringLiteral("http://127.0.0.1:1/b1"),
+            QStringLiteral("http://127.0.0.1:1/b2")};
+    cachedText = kServerList;
+    http.route(urls.ServerListURL, {FakeHttp::fail(0)});
+    http.onRequest = [this](const QString&) { client.cancel(); };
+    EXPECT_FALSE(selection.CheckServerInfo(urls));
+    EXPECT_EQ(http.urls, QStringList{http.urls.value(0)});
+    EXPECT_TRUE(http.urls.value(0).startsWith(urls.ServerListURL));
+    EXPECT_EQ(status, QStringList());
+    EXPECT_EQ(tree.nodeCount(), 0);
+}
+
 TEST_F(Selection, FirstBackupAnsweringStopsThereAndReportsTheModList) {
     urls = {QStringLiteral("http://127.0.0.1:1/gw"), QStringLiteral("http://127.0.0.1:1/b1"),
             QStringLiteral("http://127.0.0.1:1/b2")};

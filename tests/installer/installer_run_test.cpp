@@ -3,6 +3,7 @@
 #include "installer_fixture.h"
 
 #include "launch/game_environment.h"
+#include "support/log_capture.h"
 
 namespace oru::installer_testing {
 namespace {
@@ -64,6 +65,25 @@ TEST_F(InstallerRun, InstalledClientGetsThePatchOrNothing) {
         EXPECT_TRUE(readAll(client("env.json")).startsWith(env.envMarker.toLatin1()))
             << "the environment file was rewritten protected";
         EXPECT_FALSE(QFile::exists(client("mod_dedo.zip"))) << "no full package for an installed client";
+    }
+}
+
+// A mod list without a usable resource address: the run goes through its steps and texts, but sends no request.
+TEST_F(InstallerRun, NoResourceAddressRunsTheStepsWithoutARequest) {
+    for (const QString& base : {QString(), QStringLiteral("files/"), QStringLiteral("ftp://127.0.0.1:1/files/")}) {
+        const qsizetype before = fileRequestCount();
+        const oru::testing::LogCapture netWarnings("oru.net");
+        core::InstallerSetup withoutAddress = setup();
+        withoutAddress.resources = [base] { return core::ResourceAddress{base, QStringLiteral("1.0.3")}; };
+        core::TDownManager manager(std::move(withoutAddress));
+        Recording shown(manager);
+        manager.DoHttp(m_launch);
+        ASSERT_TRUE(waitForEnd(manager));
+        EXPECT_EQ(netWarnings.warnings(), QStringList()) << base.toStdString();
+        EXPECT_EQ(fileRequestsSince(before), QStringList());
+        EXPECT_EQ(shown.lines().mid(shown.lines().size() - 3),
+                  (QStringList{"text 更新完成...", "colour 0", "tree on"}));
+        EXPECT_FALSE(QFile::exists(client("Game.exe")));
     }
 }
 

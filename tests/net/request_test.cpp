@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include "http_peer.h"
 #include "net/byte_array_sink.h"
@@ -109,6 +112,36 @@ TEST(Request, SilenceEndsTheRequestAndCancelEndsItAtOnce) {
     EXPECT_EQ(finished[0].error, QStringLiteral("cancelled"));
     request.cancel();
     EXPECT_EQ(finished.size(), 1u);  // once only
+}
+
+// A body that trickles in keeps the no-data time-out from firing; the overall bound still ends the request.
+TEST(Request, TrickleIsEndedByTheWholeRequestBound) {
+    QTcpServer trickler;
+    ASSERT_TRUE(trickler.listen(QHostAddress::LocalHost, 0));
+    std::vector<std::unique_ptr<QTimer>> drips;
+    QObject::connect(&trickler, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = trickler.nextPendingConnection();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        auto drip = std::make_unique<QTimer>();
+        // Bounded so that a request with no overall bound fails (short body) instead of hanging.
+        QObject::connect(drip.get(), &QTimer::timeout, socket, [socket, sent = 0]() mutable {
+            if (++sent < 100)
+                socket->write("x");
+            else
+                socket->close();
+        });
+        drip->start(20);
+        drips.push_back(std::move(drip));
+    });
+    RequestOptions options;
+    options.url = QUrl(QStringLiteral("http://127.0.0.1:%1/list.json").arg(trickler.serverPort()));
+    options.transferTimeoutMs = 5000;
+    options.totalTimeoutMs = 300;
+    Request request(options, std::make_unique<ByteArraySink>(1 << 20));
+    const Result result = waitFor(request);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.answered);
+    EXPECT_EQ(result.error, QStringLiteral("no complete answer within 300 ms"));
 }
 
 // The application is ending: the running request ends at once, and a later one never reaches the peer.
