@@ -38,9 +38,9 @@ protected:
                    {"mod_launcher/readme.txt", "launcher files"}};
         for (int i = 0; i < 4; ++i)
             m_files.append(std::make_pair(QStringLiteral("mod_dedo/data%1.bin").arg(i).toUtf8(), testing::noiseBytes(6 << 20, quint32(i + 1))));
-        QList<testing::ZipEntrySpec> entries;
+        QList<testing::ZipFixtureEntry> entries;
         for (const auto& [name, bytes] : m_files)
-            entries.append(testing::ZipEntrySpec(name, bytes));
+            entries.append(testing::ZipFixtureEntry(name, bytes));
         ASSERT_TRUE(QDir(ws.siteFolder()).mkpath("files"));
         ASSERT_TRUE(ws.writeSiteFile("files/mod_dedo.zip", testing::buildZip(entries)));
         // The patch replaces one data file and adds another.

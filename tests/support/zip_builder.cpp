@@ -50,22 +50,22 @@ struct Packed {
     quint64 offset = 0;
 };
 
-Packed pack(const ZipEntrySpec& spec) {
+Packed pack(const ZipFixtureEntry& entry) {
     Packed packed;
-    const bool deflate = spec.deflate && !spec.directory;
-    packed.payload = deflate ? rawDeflate(spec.data) : spec.data;
+    const bool deflate = entry.deflate && !entry.directory;
+    packed.payload = deflate ? rawDeflate(entry.data) : entry.data;
     packed.method = deflate ? 8 : 0;
-    packed.flags = (spec.utf8Flag ? 0x0800 : 0) | (spec.dataDescriptor ? 0x0008 : 0);
-    packed.crc = spec.crc.value_or(
-        static_cast<quint32>(::crc32(0, reinterpret_cast<const Bytef*>(spec.data.constData()), spec.data.size())));
-    packed.size = spec.size.value_or(static_cast<quint64>(spec.data.size()));
-    if (spec.unicodePath) {
+    packed.flags = (entry.utf8Flag ? 0x0800 : 0) | (entry.dataDescriptor ? 0x0008 : 0);
+    packed.crc = entry.crc.value_or(
+        static_cast<quint32>(::crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()), entry.data.size())));
+    packed.size = entry.size.value_or(static_cast<quint64>(entry.data.size()));
+    if (entry.unicodePath) {
         put16(packed.extra, 0x7075);
-        put16(packed.extra, static_cast<quint32>(5 + spec.unicodePath->size()));
+        put16(packed.extra, static_cast<quint32>(5 + entry.unicodePath->size()));
         packed.extra.append('\1');
         put32(packed.extra, static_cast<quint32>(
-                                ::crc32(0, reinterpret_cast<const Bytef*>(spec.name.constData()), spec.name.size())));
-        packed.extra.append(*spec.unicodePath);
+                                ::crc32(0, reinterpret_cast<const Bytef*>(entry.name.constData()), entry.name.size())));
+        packed.extra.append(*entry.unicodePath);
     }
     return packed;
 }
@@ -73,7 +73,7 @@ Packed pack(const ZipEntrySpec& spec) {
 // The fields local and central headers share, from "version needed" to the extra field's length; returns the extra
 // field, which follows the name. Zip64 headers carry their sizes (and, in the central one, the offset) in a Zip64
 // field in front of the other extra fields.
-QByteArray putCommon(QByteArray& out, const ZipEntrySpec& spec, const Packed& packed, bool zip64, bool central) {
+QByteArray putCommon(QByteArray& out, const ZipFixtureEntry& entry, const Packed& packed, bool zip64, bool central) {
     QByteArray extra;
     if (zip64) {
         put16(extra, 0x0001);
@@ -84,33 +84,33 @@ QByteArray putCommon(QByteArray& out, const ZipEntrySpec& spec, const Packed& pa
             put64(extra, packed.offset);
     }
     extra += packed.extra;
-    const bool blank = spec.dataDescriptor && !central;
+    const bool blank = entry.dataDescriptor && !central;
     put16(out, zip64 ? 45 : 20);
     put16(out, packed.flags);
     put16(out, packed.method);
-    put32(out, spec.dosTime);
+    put32(out, entry.dosTime);
     put32(out, blank ? 0 : packed.crc);
     put32(out, zip64 ? 0xFFFFFFFF : blank ? 0 : static_cast<quint32>(packed.payload.size()));
     put32(out, zip64 ? 0xFFFFFFFF : blank ? 0 : static_cast<quint32>(packed.size));
-    put16(out, static_cast<quint32>(spec.name.size()));
+    put16(out, static_cast<quint32>(entry.name.size()));
     put16(out, static_cast<quint32>(extra.size()));
     return extra;
 }
 
 }  // namespace
 
-QByteArray buildZip(const QList<ZipEntrySpec>& entries, const QList<int>& centralOrder, bool zip64) {
+QByteArray buildZip(const QList<ZipFixtureEntry>& entries, const QList<int>& centralOrder, bool zip64) {
     QByteArray out;
     QList<Packed> packed;
-    for (const ZipEntrySpec& spec : entries) {
-        Packed item = pack(spec);
+    for (const ZipFixtureEntry& entry : entries) {
+        Packed item = pack(entry);
         item.offset = static_cast<quint64>(out.size());
         put32(out, 0x04034b50);
-        const QByteArray extra = putCommon(out, spec, item, zip64, false);
-        out.append(spec.name);
+        const QByteArray extra = putCommon(out, entry, item, zip64, false);
+        out.append(entry.name);
         out.append(extra);
         out.append(item.payload);
-        if (spec.dataDescriptor) {
+        if (entry.dataDescriptor) {
             put32(out, 0x08074b50);
             put32(out, item.crc);
             if (zip64) {
@@ -129,17 +129,17 @@ QByteArray buildZip(const QList<ZipEntrySpec>& entries, const QList<int>& centra
             order.append(i);
     const quint64 directoryOffset = static_cast<quint64>(out.size());
     for (int i : order) {
-        const ZipEntrySpec& spec = entries[i];
+        const ZipFixtureEntry& entry = entries[i];
         const Packed& item = packed[i];
         put32(out, 0x02014b50);
-        put16(out, (quint32(spec.host) << 8) | 20);
-        const QByteArray extra = putCommon(out, spec, item, zip64, true);
+        put16(out, (quint32(entry.host) << 8) | 20);
+        const QByteArray extra = putCommon(out, entry, item, zip64, true);
         put16(out, 0);  // comment
         put16(out, 0);  // disk
         put16(out, 0);  // internal attributes
-        put32(out, (spec.unixMode << 16) | (spec.directory ? 0x10 : 0) | (spec.readOnly ? 0x01 : 0));
+        put32(out, (entry.unixMode << 16) | (entry.directory ? 0x10 : 0) | (entry.readOnly ? 0x01 : 0));
         put32(out, zip64 ? 0xFFFFFFFF : static_cast<quint32>(item.offset));
-        out.append(spec.name);
+        out.append(entry.name);
         out.append(extra);
     }
     const quint64 directorySize = static_cast<quint64>(out.size()) - directoryOffset;

@@ -9,8 +9,8 @@
 
 namespace oru::testing {
 
-struct ZipEntrySpec {
-    ZipEntrySpec(QByteArray storedName = {}, QByteArray bytes = {})
+struct ZipFixtureEntry {
+    ZipFixtureEntry(QByteArray storedName = {}, QByteArray bytes = {})
         : name(std::move(storedName)), data(std::move(bytes)) {}
     QByteArray name;  // stored name bytes, separators as given
     QByteArray data;  // file data; a symbolic link's target
@@ -30,6 +30,6 @@ struct ZipEntrySpec {
 // One archive holding every entry, with local headers in list order and the central directory in the same order
 // unless centralOrder names another (indexes into entries). zip64: every size and offset in Zip64 fields, with the
 // Zip64 end records.
-QByteArray buildZip(const QList<ZipEntrySpec>& entries, const QList<int>& centralOrder = {}, bool zip64 = false);
+QByteArray buildZip(const QList<ZipFixtureEntry>& entries, const QList<int>& centralOrder = {}, bool zip64 = false);
 
 }  // namespace oru::testing

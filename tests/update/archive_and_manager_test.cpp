@@ -124,7 +124,7 @@ TEST_F(Manager, DownloadByRunsTheEnabledItemsOfOnePassInOrderAndSurvivesAFailing
     serve("bad.rar", buildRar(RarVersion::Rar5, {{"deep/x.txt", "x"}}));
     directory::TServerInfo info;
     info.setResFolder("Res");
-    struct Spec {
+    struct Row {
         const char* file;
         const char* url;
         TutDownType pass;
@@ -132,7 +132,7 @@ TEST_F(Manager, DownloadByRunsTheEnabledItemsOfOnePassInOrderAndSurvivesAFailing
         TupDownKind kind;
         bool zip;
     };
-    const Spec specs[] = {
+    const Row rows[] = {
         {"a.bin", "/files/a.bin", TutDownType::dtSystem, true, TupDownKind::dkHttp, false},
         {"bg.bin", "/files/b.bin", TutDownType::dtBackground, true, TupDownKind::dkHttp, false},
         {"off.bin", "/files/b.bin", TutDownType::dtSystem, false, TupDownKind::dkHttp, false},
@@ -140,7 +140,7 @@ TEST_F(Manager, DownloadByRunsTheEnabledItemsOfOnePassInOrderAndSurvivesAFailing
         {"x.txt", "/files/bad.rar", TutDownType::dtSystem, true, TupDownKind::dkHttp, true},
         {"b.bin", "/s/360/b.bin", TutDownType::dtSystem, true, TupDownKind::dt360NetDisk, false},
     };
-    for (const Spec& s : specs) {
+    for (const Row& s : rows) {
         directory::TUpdateItem* item = info.UpdateItems().Add();
         item->FFileName = s.file;
         item->FUrl = base() + s.url;

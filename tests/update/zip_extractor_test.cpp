@@ -26,20 +26,20 @@ using update::ZipLimits;
 
 const QByteArray kChineseUtf8 = QStringLiteral(u"客户端/说明.txt").toUtf8();
 
-ZipEntrySpec stored(QByteArray name, QByteArray data) {
-    ZipEntrySpec e(std::move(name), std::move(data));
+ZipFixtureEntry stored(QByteArray name, QByteArray data) {
+    ZipFixtureEntry e(std::move(name), std::move(data));
     e.deflate = false;
     return e;
 }
 
-ZipEntrySpec folder(QByteArray name) {
-    ZipEntrySpec e(std::move(name));
+ZipFixtureEntry folder(QByteArray name) {
+    ZipFixtureEntry e(std::move(name));
     e.directory = true;
     return e;
 }
 
-ZipEntrySpec unixEntry(QByteArray name, QByteArray data, quint32 mode) {
-    ZipEntrySpec e(std::move(name), std::move(data));
+ZipFixtureEntry unixEntry(QByteArray name, QByteArray data, quint32 mode) {
+    ZipFixtureEntry e(std::move(name), std::move(data));
     e.host = 3;
     e.unixMode = mode;
     return e;
@@ -65,12 +65,12 @@ protected:
 };
 
 TEST_F(ZipExtract, UnpacksFilesFoldersAndBothNameForms) {
-    ZipEntrySpec flagged(kChineseUtf8, "utf8");
+    ZipFixtureEntry flagged(kChineseUtf8, "utf8");
     flagged.utf8Flag = true;
-    ZipEntrySpec flaggedFolder = folder(QStringLiteral(u"客户端/").toUtf8());
+    ZipFixtureEntry flaggedFolder = folder(QStringLiteral(u"客户端/").toUtf8());
     flaggedFolder.utf8Flag = true;
-    ZipEntrySpec ansi(common::toAnsi(QStringLiteral(u"客户端/图标.ico")), "ansi");
-    ZipEntrySpec unicodeField(common::toAnsi(QStringLiteral(u"旧名.txt")), "field");
+    ZipFixtureEntry ansi(common::toAnsi(QStringLiteral(u"客户端/图标.ico")), "ansi");
+    ZipFixtureEntry unicodeField(common::toAnsi(QStringLiteral(u"旧名.txt")), "field");
     unicodeField.unicodePath = QStringLiteral(u"新名.txt").toUtf8();
     const QByteArray big(300000, 'z');
     const QString archive = writeArchive(m_dir.path(), buildZip({folder("empty/"),
@@ -106,12 +106,12 @@ TEST_F(ZipExtract, AnsiNamesFollowTheConfiguredCodePage) {
 
 struct ModeCase {
     const char* label;
-    ZipEntrySpec entry;
+    ZipFixtureEntry entry;
     quint32 expected;
 };
 
 TEST_F(ZipExtract, KeepsPermissionsButNeverSetIdBits) {
-    ZipEntrySpec readOnly("ro.txt", "r");
+    ZipFixtureEntry readOnly("ro.txt", "r");
     readOnly.readOnly = true;
     const ModeCase cases[] = {
         {"unix executable", unixEntry("run.sh", "#!", 0100755), 0755},
@@ -121,7 +121,7 @@ TEST_F(ZipExtract, KeepsPermissionsButNeverSetIdBits) {
         {"DOS read-only", readOnly, 0444},
         {"DOS plain", {"plain.txt", "p"}, 0644},
     };
-    QList<ZipEntrySpec> entries;
+    QList<ZipFixtureEntry> entries;
     for (const ModeCase& c : cases)
         entries.append(c.entry);
     ZipExtractor extractor;
@@ -131,9 +131,9 @@ TEST_F(ZipExtract, KeepsPermissionsButNeverSetIdBits) {
 }
 
 TEST_F(ZipExtract, Zip64AndDataDescriptors) {
-    ZipEntrySpec described("described.txt", QByteArray(5000, 'd'));
+    ZipFixtureEntry described("described.txt", QByteArray(5000, 'd'));
     described.dataDescriptor = true;
-    ZipEntrySpec storedDescribed = stored("stored.txt", "stored and described");
+    ZipFixtureEntry storedDescribed = stored("stored.txt", "stored and described");
     storedDescribed.dataDescriptor = true;
     for (const bool zip64 : {false, true}) {
         QTemporaryDir dir;
@@ -267,7 +267,7 @@ TEST_F(ZipExtract, NotAZipArchive) {
 struct HostileCase {
     const char* label;
     // The hostile entries, given the absolute path of the folder outside the destination.
-    std::function<QList<ZipEntrySpec>(const QString& outside)> entries;
+    std::function<QList<ZipFixtureEntry>(const QString& outside)> entries;
     const char* reason;  // what the error text names
     int cutTail = 0;     // bytes cut off the end of the archive
     ZipLimits limits{};
@@ -278,94 +278,94 @@ void PrintTo(const HostileCase& c, std::ostream* os) {
 }
 
 // The entry that would replace the installed victim.txt.
-ZipEntrySpec victim(QByteArray data = QByteArray(1000, 'n'), bool deflate = true) {
-    ZipEntrySpec e("victim.txt", std::move(data));
+ZipFixtureEntry victim(QByteArray data = QByteArray(1000, 'n'), bool deflate = true) {
+    ZipFixtureEntry e("victim.txt", std::move(data));
     e.deflate = deflate;
     return e;
 }
 
-ZipEntrySpec withCrc(ZipEntrySpec e, quint32 crc) {
+ZipFixtureEntry withCrc(ZipFixtureEntry e, quint32 crc) {
     e.crc = crc;
     return e;
 }
 
-ZipEntrySpec withSize(ZipEntrySpec e, quint64 size) {
+ZipFixtureEntry withSize(ZipFixtureEntry e, quint64 size) {
     e.size = size;
     return e;
 }
 
-ZipEntrySpec linkEntry(QByteArray name, QByteArray target) {
+ZipFixtureEntry linkEntry(QByteArray name, QByteArray target) {
     return unixEntry(std::move(name), std::move(target), 0120777);
 }
 
 const HostileCase kHostile[] = {
     {"DotDotSlash",
      [](const QString&) {
-         return QList<ZipEntrySpec>{{"../evil.txt", "x"}};
+         return QList<ZipFixtureEntry>{{"../evil.txt", "x"}};
      },
      "leave"},
     {"DotDotBackslash",
      [](const QString&) {
-         return QList<ZipEntrySpec>{{"..\\evil.txt", "x"}};
+         return QList<ZipFixtureEntry>{{"..\\evil.txt", "x"}};
      },
      "leave"},
     {"DotDotInside",
      [](const QString&) {
-         return QList<ZipEntrySpec>{{"a/../../evil.txt", "x"}};
+         return QList<ZipFixtureEntry>{{"a/../../evil.txt", "x"}};
      },
      "leave"},
-    {"DotDotFolder", [](const QString&) { return QList<ZipEntrySpec>{folder("../made/")}; }, "leave"},
+    {"DotDotFolder", [](const QString&) { return QList<ZipFixtureEntry>{folder("../made/")}; }, "leave"},
     {"Absolute",
      [](const QString& o) {
-         return QList<ZipEntrySpec>{{(o + "/evil.txt").toUtf8(), "x"}};
+         return QList<ZipFixtureEntry>{{(o + "/evil.txt").toUtf8(), "x"}};
      },
      "leave"},
     {"DriveLetter",
      [](const QString&) {
-         return QList<ZipEntrySpec>{{"C:\\evil.txt", "x"}};
+         return QList<ZipFixtureEntry>{{"C:\\evil.txt", "x"}};
      },
      "leave"},
     {"DriveRelative",
      [](const QString&) {
-         return QList<ZipEntrySpec>{{"C:evil.txt", "x"}};
+         return QList<ZipFixtureEntry>{{"C:evil.txt", "x"}};
      },
      "leave"},
     {"SymlinkEntry",
      [](const QString& o) {
-         return QList<ZipEntrySpec>{linkEntry("link", o.toUtf8()), {"link/evil.txt", "x"}};
+         return QList<ZipFixtureEntry>{linkEntry("link", o.toUtf8()), {"link/evil.txt", "x"}};
      },
      "symbolic link"},
     {"SymlinkFromWindowsHost",
      [](const QString& o) {
-         ZipEntrySpec e = linkEntry("link", o.toUtf8());
+         ZipFixtureEntry e = linkEntry("link", o.toUtf8());
          e.host = 0;
-         return QList<ZipEntrySpec>{e};
+         return QList<ZipFixtureEntry>{e};
      },
      "symbolic link"},
     {"InvalidUtf8Name",
      [](const QString&) {
-         ZipEntrySpec e("bad\xff.txt", "x");
+         ZipFixtureEntry e("bad\xff.txt", "x");
          e.utf8Flag = true;
-         return QList<ZipEntrySpec>{e};
+         return QList<ZipFixtureEntry>{e};
      },
      "leave"},
-    {"WrongCrcDeflate", [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(), 0x12345678)}; },
+    {"WrongCrcDeflate", [](const QString&) { return QList<ZipFixtureEntry>{withCrc(victim(), 0x12345678)}; },
      "fails its CRC check"},
     {"WrongCrcStored",
-     [](const QString&) { return QList<ZipEntrySpec>{withCrc(victim(QByteArray(1000, 'n'), false), 0x1234)}; },
+     [](const QString&) { return QList<ZipFixtureEntry>{withCrc(victim(QByteArray(1000, 'n'), false), 0x1234)}; },
      "fails its CRC check"},
-    {"Truncated", [](const QString&) { return QList<ZipEntrySpec>{victim()}; }, "truncated", 40},
-    {"TruncatedIntoData", [](const QString&) { return QList<ZipEntrySpec>{victim(QByteArray(5000, 'q'), false)}; },
+    {"Truncated", [](const QString&) { return QList<ZipFixtureEntry>{victim()}; }, "truncated", 40},
+    {"TruncatedIntoData", [](const QString&) { return QList<ZipFixtureEntry>{victim(QByteArray(5000, 'q'), false)}; },
      "truncated", 3000},
-    {"SizeLiesHigh", [](const QString&) { return QList<ZipEntrySpec>{withSize(victim(), 1010)}; }, "size"},
-    {"SizeLiesLow", [](const QString&) { return QList<ZipEntrySpec>{withSize(victim(), 990)}; }, "size"},
+    {"SizeLiesHigh", [](const QString&) { return QList<ZipFixtureEntry>{withSize(victim(), 1010)}; }, "size"},
+    {"SizeLiesLow", [](const QString&) { return QList<ZipFixtureEntry>{withSize(victim(), 990)}; }, "size"},
     {"SizeLiesLowStored",
-     [](const QString&) { return QList<ZipEntrySpec>{withSize(victim(QByteArray(1000, 'n'), false), 990)}; }, "size"},
-    {"RatioBomb", [](const QString&) { return QList<ZipEntrySpec>{victim(QByteArray(8 << 20, '\0'))}; },
+     [](const QString&) { return QList<ZipFixtureEntry>{withSize(victim(QByteArray(1000, 'n'), false), 990)}; }, "size"},
+    {"RatioBomb", [](const QString&) { return QList<ZipFixtureEntry>{victim(QByteArray(8 << 20, '\0'))}; },
      "more than 1000 times"},
     {"TotalBound",
      [](const QString&) {
-         return QList<ZipEntrySpec>{{"more.bin", QByteArray(600, 'm')}, victim(QByteArray(600, 'v'))};
+         return QList<ZipFixtureEntry>{{"more.bin", QByteArray(600, 'm')}, victim(QByteArray(600, 'v'))};
      },
      "beyond 1000 bytes",
      0,
@@ -378,7 +378,7 @@ TEST_P(HostileZip, LeavesNothingOutsideAndNoPartialFile) {
     const HostileCase& hostile = GetParam();
     const HostileWorkspace work;
     const QString& dest = work.dest;
-    QList<ZipEntrySpec> entries{{"good.txt", "good"}};
+    QList<ZipFixtureEntry> entries{{"good.txt", "good"}};
     entries += hostile.entries(work.outside);
     QByteArray bytes = buildZip(entries);
     bytes.chop(hostile.cutTail);

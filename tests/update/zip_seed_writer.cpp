@@ -6,7 +6,7 @@
 
 #include "zip_builder.h"
 
-using oru::testing::ZipEntrySpec;
+using oru::testing::ZipFixtureEntry;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -15,20 +15,20 @@ int main(int argc, char** argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
-    ZipEntrySpec dir{"data/"};
+    ZipFixtureEntry dir{"data/"};
     dir.directory = true;
-    ZipEntrySpec stored{"data\\a.txt", "alpha alpha alpha"};
+    ZipFixtureEntry stored{"data\\a.txt", "alpha alpha alpha"};
     stored.deflate = false;
-    ZipEntrySpec utf8{QStringLiteral(u"数据/名字.txt").toUtf8(), "utf8"};
+    ZipFixtureEntry utf8{QStringLiteral(u"数据/名字.txt").toUtf8(), "utf8"};
     utf8.utf8Flag = true;
-    ZipEntrySpec field{"\xca\xfd.txt", "field"};
+    ZipFixtureEntry field{"\xca\xfd.txt", "field"};
     field.unicodePath = QStringLiteral(u"名.txt").toUtf8();
-    ZipEntrySpec unix{"run.sh", "#!/bin/sh\n"};
+    ZipFixtureEntry unix{"run.sh", "#!/bin/sh\n"};
     unix.host = 3;
     unix.unixMode = 0104755;
-    ZipEntrySpec badCrc{"bad.txt", "bad"};
+    ZipFixtureEntry badCrc{"bad.txt", "bad"};
     badCrc.crc = 1;
-    ZipEntrySpec link{"link", "../outside"};
+    ZipFixtureEntry link{"link", "../outside"};
     link.host = 3;
     link.unixMode = 0120777;
     const QList<std::pair<QString, QByteArray>> seeds{

@@ -38,17 +38,17 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    using oru::testing::ZipEntrySpec;
+    using oru::testing::ZipFixtureEntry;
     const QByteArray exe = oru::testing::BuildPeImage(oru::testing::MakePeFixture("game Module", "1.0.3.0"));
     const QByteArray full = oru::testing::buildZip({
-        ZipEntrySpec("hyOru3D.exe", exe),
-        ZipEntrySpec("UnityPlayer.dll", "demo"),
-        ZipEntrySpec("WinPixEventRuntime.dll", "demo"),
-        ZipEntrySpec("MonoBleedingEdge/readme.txt", "The Oru demo client."),
-        ZipEntrySpec("hyOru3D_Data/data.bin", noise(qsizetype(megabytes) << 20, 1)),
-        ZipEntrySpec("hyOru3D_Data/StreamingAssets/readme.txt", "The game reads env.json here."),
+        ZipFixtureEntry("hyOru3D.exe", exe),
+        ZipFixtureEntry("UnityPlayer.dll", "demo"),
+        ZipFixtureEntry("WinPixEventRuntime.dll", "demo"),
+        ZipFixtureEntry("MonoBleedingEdge/readme.txt", "The Oru demo client."),
+        ZipFixtureEntry("hyOru3D_Data/data.bin", noise(qsizetype(megabytes) << 20, 1)),
+        ZipFixtureEntry("hyOru3D_Data/StreamingAssets/readme.txt", "The game reads env.json here."),
     });
-    const QByteArray patch = oru::testing::buildZip({ZipEntrySpec("hyOru3D_Data/patch.txt", "1.0.3")});
+    const QByteArray patch = oru::testing::buildZip({ZipFixtureEntry("hyOru3D_Data/patch.txt", "1.0.3")});
     if (!write(args[0], full) || !write(args[1], patch)) {
         std::fprintf(stderr, "oru-demo-client: cannot write %s or %s\n", qPrintable(args[0]), qPrintable(args[1]));
         return 1;
