@@ -8,7 +8,6 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSysInfo>
 
 #include "account/account_service.h"
 #include "config/launcher_file.h"
@@ -30,6 +29,7 @@
 #include "platform/linux/file_machine_registry.h"
 #include "platform/linux/linux_machine_facts.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/system_width.h"
 #include "ui/controls/control_registry.h"
 #include "update/modify_exe_file_name.h"
 #include "update/package_unzip.h"
@@ -76,7 +76,7 @@ oru::core::InstallerSetup installerSetup(const oru::core::IDirectoryService& dir
     setup.findAndStart360 = [&platform, runner = site.platform().exeRunner](const QString& folder, bool is64) {
         return oru::core::FindAndStart360(platform, runner, folder, is64);
     };
-    setup.is64 = QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
+    setup.is64 = oru::platform::IsWindows64();
     return setup;
 }
 

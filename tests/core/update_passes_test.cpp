@@ -41,7 +41,7 @@ QByteArray bytesOf(int size, char seed) {
     return bytes;
 }
 
-struct ItemSpec {
+struct ItemRow {
     const char* file;
     TupDownKind kind;
     TutDownType pass;
@@ -101,8 +101,8 @@ protected:
         }
     }
 
-    void addItems(std::initializer_list<ItemSpec> specs) {
-        for (const ItemSpec& s : specs) {
+    void addItems(std::initializer_list<ItemRow> rows) {
+        for (const ItemRow& s : rows) {
             directory::TUpdateItem* item = m_info.UpdateItems().Add();
             item->FFileName = QString::fromLatin1(s.file);
             item->FUPKind = s.kind;
@@ -122,10 +122,12 @@ protected:
             m_status << (type == TMessageType::mtError ? QStringLiteral("error ") : QString()) + text;
         });
         steps.RegisterDownIfNeedItems(m_info, m_launch);
-        if (steps.HasSysFiles(m_info))
+        if (steps.HasSysFiles(m_info)) {
             EXPECT_TRUE(steps.UpdateSysFiles(m_info, m_launch).ok());
-        if (steps.HasBgFiles(m_info))
+        }
+        if (steps.HasBgFiles(m_info)) {
             EXPECT_TRUE(steps.UpdateBgFiles(m_info, m_launch).ok());
+        }
     }
 
     QByteArray installed(const QString& name) const { return oru::testing::readAll(m_home.path() + u'/' + name); }
