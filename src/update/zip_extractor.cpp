@@ -6,7 +6,6 @@
 #include <archive_entry.h>
 #include <signal.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -154,47 +153,69 @@ bool ZipExtractor::unpack(const QString& archivePath,
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 20) != ARCHIVE_OK)
         return fail(QStringLiteral("cannot open %1: %2").arg(archivePath, libarchiveError(reader.get())));
     const std::string folder = QFile::encodeName(destination).toStdString();
+    EntryWriter writer(folder);
+    m_writing.clear();
+    m_writerFailed = false;
+    QString error;
     const qsizetype last = wanted.lastIndexOf(true);
     int index = 0;
-    for (qsizetype i = 0; i <= last; ++i) {
-        if (cancelled())
-            return fail(QStringLiteral("cancelled"));
+    for (qsizetype i = 0; i <= last && error.isEmpty() && !writer.failed(); ++i) {
+        if (cancelled()) {
+            error = QStringLiteral("cancelled");
+            break;
+        }
         struct archive_entry* header = nullptr;
         const int rc = archive_read_next_header(reader.get(), &header);
         if (rc == ARCHIVE_EOF)
-            return fail(QStringLiteral("the archive ends before entry %1").arg(byOffset[i]->name));
-        if (rc < ARCHIVE_WARN)
-            return fail(QStringLiteral("entry %1: %2").arg(byOffset[i]->name, libarchiveError(reader.get())));
-        if (!wanted[i])
+            error = QStringLiteral("the archive ends before entry %1").arg(byOffset[i]->name);
+        else if (rc < ARCHIVE_WARN)
+            error = QStringLiteral("entry %1: %2").arg(byOffset[i]->name, libarchiveError(reader.get()));
+        if (!error.isEmpty() || !wanted[i])
             continue;
         const ZipEntry& entry = *byOffset[i];
-        if (archive_entry_size_is_set(header) && static_cast<quint64>(archive_entry_size(header)) != entry.size)
-            return fail(QStringLiteral("entry %1: local and central headers disagree").arg(entry.name));
+        if (archive_entry_size_is_set(header) && static_cast<quint64>(archive_entry_size(header)) != entry.size) {
+            error = QStringLiteral("entry %1: local and central headers disagree").arg(entry.name);
+            continue;
+        }
         if (m_onFileBegin)
             m_onFileBegin(entry, index, chosenCount);
-        const bool ok = entry.directory ? makeFolder(folder, entry) : writeFile(reader.get(), folder, entry);
-        if (m_onFileEnd)
-            m_onFileEnd(entry, ok);
-        if (!ok)
-            return false;
         ++index;
+        m_writing.push_back(&entry);
+        if (entry.directory) {
+            writer.makeFolder(confinedEntryPath(entry).toStdString(), entry.name);
+            deliver(writer.takeResults(), &error);
+            continue;
+        }
+        writer.begin(confinedEntryPath(entry).toStdString(), entry.name);
+        if (readFile(reader.get(), writer, entry, &error))
+            writer.end(entry.crc32, entry.mtime ? entry.mtime : QDateTime::currentSecsSinceEpoch(),
+                       entry.permissions());
+        else
+            writer.discard();
+        deliver(writer.takeResults(), &error);
     }
-    return true;
+    if (!error.isEmpty())
+        writer.discard();
+    deliver(writer.drain(), &error);
+    return error.isEmpty() || fail(error);
 }
 
-bool ZipExtractor::makeFolder(const std::string& folder, const ZipEntry& entry) {
-    unrar::ConfinedOutput output;
-    if (output.makeDirectory(&folder, nullptr, confinedEntryPath(entry).toStdString()) != 0)
-        return fail(QStringLiteral("cannot create folder %1").arg(entry.name));
-    return true;
+bool ZipExtractor::deliver(const std::vector<EntryWriter::Result>& results, QString* error) {
+    for (const EntryWriter::Result& result : results) {
+        const ZipEntry* entry = m_writing.takeFirst();
+        if (m_onFileEnd)
+            m_onFileEnd(*entry, result.ok);
+        // A failed write is the first thing that went wrong: the reading side had gone on no further than this entry.
+        if (!result.ok && !result.error.isEmpty() && !m_writerFailed) {
+            m_writerFailed = true;
+            *error = result.error;
+        }
+    }
+    return error->isEmpty();
 }
 
-bool ZipExtractor::writeFile(struct archive* reader, const std::string& folder, const ZipEntry& entry) {
-    unrar::ConfinedOutput output;  // removes its temporary file unless committed
-    if (output.begin(&folder, nullptr, confinedEntryPath(entry).toStdString()) != 0)
-        return fail(QStringLiteral("cannot create %1").arg(entry.name));
+bool ZipExtractor::readFile(struct archive* reader, EntryWriter& writer, const ZipEntry& entry, QString* error) {
     quint64 done = 0;
-    uLong crc = ::crc32(0, nullptr, 0);
     if (m_onFileProgress)
         m_onFileProgress(entry, 0, entry.size);
     for (;;) {
@@ -205,29 +226,26 @@ bool ZipExtractor::writeFile(struct archive* reader, const std::string& folder, 
         if (rc == ARCHIVE_EOF)
             break;
         if (rc != ARCHIVE_OK)
-            return fail(QStringLiteral("entry %1: %2").arg(entry.name, libarchiveError(reader)));
-        if (offset < 0 || static_cast<quint64>(offset) != done)
-            return fail(QStringLiteral("entry %1: data out of order").arg(entry.name));
-        if (length > entry.size - done)
-            return fail(QStringLiteral("entry %1 holds more data than its stated size").arg(entry.name));
-        if (length == 0)
-            continue;  // zlib's crc32 restarts on a null block
-        crc = ::crc32_z(crc, static_cast<const Bytef*>(block), length);
-        if (!output.write(block, length))
-            return fail(QStringLiteral("cannot write %1").arg(entry.name));
+            *error = QStringLiteral("entry %1: %2").arg(entry.name, libarchiveError(reader));
+        else if (offset < 0 || static_cast<quint64>(offset) != done)
+            *error = QStringLiteral("entry %1: data out of order").arg(entry.name);
+        else if (length > entry.size - done)
+            *error = QStringLiteral("entry %1 holds more data than its stated size").arg(entry.name);
+        else if (cancelled())
+            *error = QStringLiteral("cancelled");
+        else if (writer.failed())
+            return false;  // the writer's own error is reported
+        if (!error->isEmpty())
+            return false;
+        writer.append(block, length);
         done += length;
-        if (m_onFileProgress)
+        if (m_onFileProgress && length > 0)
             m_onFileProgress(entry, done, entry.size);
-        if (cancelled())
-            return fail(QStringLiteral("cancelled"));
     }
-    if (done != entry.size)
-        return fail(QStringLiteral("entry %1 is shorter than its stated size").arg(entry.name));
-    if (crc != entry.crc32)
-        return fail(QStringLiteral("entry %1 fails its CRC check").arg(entry.name));
-    const qint64 mtime = entry.mtime ? entry.mtime : QDateTime::currentSecsSinceEpoch();
-    if (output.commit(mtime, entry.permissions()) != 0)
-        return fail(QStringLiteral("cannot put %1 in place").arg(entry.name));
+    if (done != entry.size) {
+        *error = QStringLiteral("entry %1 is shorter than its stated size").arg(entry.name);
+        return false;
+    }
     return true;
 }
 

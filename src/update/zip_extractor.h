@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "update/entry_writer.h"
 #include "update/zip_directory.h"
 
 struct archive;
@@ -27,6 +28,8 @@ public:
     // index counts the chosen entries from 0; count is how many there are.
     using FileBegin = std::function<void(const ZipEntry& entry, int index, int count)>;
     using FileProgress = std::function<void(const ZipEntry& entry, quint64 bytesDone, quint64 bytesTotal)>;
+    // Files are written on a second thread, so a file's end can be reported after the next one began; ends come in
+    // order, and every begun entry ends. All callbacks run on the calling thread.
     using FileEnd = std::function<void(const ZipEntry& entry, bool ok)>;
 
     // Which entries to unpack; without one, all.
@@ -59,10 +62,12 @@ private:
                 const QList<const ZipEntry*>& byOffset,
                 const QList<bool>& wanted,
                 int chosenCount);
-    bool makeFolder(const std::string& folder, const ZipEntry& entry);
+    // Calls the end callbacks of written entries; false (and the error) once one failed.
+    bool deliver(const std::vector<EntryWriter::Result>& results, QString* error);
     // Removes what a killed earlier unpack left in the folders this one wrote to.
     void removeStaleTemporaries(const QString& destination, const QList<const ZipEntry*>& chosen);
-    bool writeFile(struct archive* reader, const std::string& folder, const ZipEntry& entry);
+    // Hands one entry's data to the writer, checking its order and size against the directory.
+    bool readFile(struct archive* reader, EntryWriter& writer, const ZipEntry& entry, QString* error);
 
     Selector m_selector;
     ZipLimits m_limits;
@@ -72,6 +77,8 @@ private:
     FileEnd m_onFileEnd;
     ZipDirectory m_directory;
     QString m_error;
+    QList<const ZipEntry*> m_writing;  // begun on the writer, waiting for their results
+    bool m_writerFailed = false;
 };
 
 // The entry's place below the destination as '/'-separated UTF-8, with '\' read as a separator; empty when the

@@ -223,6 +223,56 @@ TEST_F(ZipExtract, CancelLeavesNoPartialFile) {
     EXPECT_EQ(readAll(m_dest + "/big.bin"), "installed");
 }
 
+// Files are written behind the reading: a fault in one entry must still stop the run there, with every entry before
+// it in place, nothing of it or of the entries read after it written, and each begun entry ended once, in order.
+TEST_F(ZipExtract, AFailedEntryStopsTheRunBehindIt) {
+    const struct {
+        const char* label;
+        ZipFixtureEntry middle;
+        QString blockingFolder;  // a folder already where the middle entry goes
+        const char* reason;
+    } cases[] = {
+        {"wrong CRC",
+         [] {
+             ZipFixtureEntry e("mid.bin", QByteArray(300000, 'm'));
+             e.crc = 0x1234;
+             return e;
+         }(),
+         {},
+         "mid.bin fails its CRC check"},
+        {"a folder in the way", ZipFixtureEntry("mid.bin", QByteArray(300000, 'm')), "mid.bin",
+         "cannot put mid.bin in place"},
+    };
+    for (const auto& c : cases) {
+        const QTemporaryDir dir;
+        const QString dest = dir.path() + "/dest";
+        ASSERT_TRUE(QDir().mkpath(dest + "/" + c.blockingFolder));
+        const QString archive = writeArchive(dir.path(), buildZip({{"first.bin", QByteArray(200000, 'f')},
+                                                                   c.middle,
+                                                                   {"after.txt", "a"},
+                                                                   folder("sub/"),
+                                                                   {"sub/later.txt", "l"}}));
+        QStringList begun, ended;
+        ZipExtractor extractor;
+        extractor.setOnFileBegin([&](const ZipEntry& e, int, int) { begun.append(e.name); });
+        extractor.setOnFileEnd(
+            [&](const ZipEntry& e, bool ok) { ended.append(e.name + (ok ? QString() : QStringLiteral(" failed"))); });
+        EXPECT_FALSE(extractor.extract(archive, dest)) << c.label;
+        EXPECT_TRUE(extractor.errorText().endsWith(QLatin1String(c.reason))) << extractor.errorText().toStdString();
+        QStringList expectedTree{"first.bin"};
+        if (!c.blockingFolder.isEmpty())
+            expectedTree.append(c.blockingFolder);
+        EXPECT_EQ(treeOf(dest), expectedTree) << c.label;
+        EXPECT_EQ(readAll(dest + "/first.bin"), QByteArray(200000, 'f')) << c.label;
+        ASSERT_EQ(ended.size(), begun.size()) << c.label;
+        ASSERT_GE(ended.size(), 2) << c.label;
+        EXPECT_EQ(ended[0], "first.bin") << c.label;
+        EXPECT_EQ(ended[1], "mid.bin failed") << c.label;
+        for (int i = 2; i < ended.size(); ++i)
+            EXPECT_EQ(ended[i], begun[i] + " failed") << c.label;
+    }
+}
+
 TEST_F(ZipExtract, TemporariesOfAKilledRunAreRemoved) {
     // A process that has ended: its pid names no one (until reused, which a test run does not reach).
     const pid_t child = ::fork();
@@ -360,7 +410,8 @@ const HostileCase kHostile[] = {
     {"SizeLiesHigh", [](const QString&) { return QList<ZipFixtureEntry>{withSize(victim(), 1010)}; }, "size"},
     {"SizeLiesLow", [](const QString&) { return QList<ZipFixtureEntry>{withSize(victim(), 990)}; }, "size"},
     {"SizeLiesLowStored",
-     [](const QString&) { return QList<ZipFixtureEntry>{withSize(victim(QByteArray(1000, 'n'), false), 990)}; }, "size"},
+     [](const QString&) { return QList<ZipFixtureEntry>{withSize(victim(QByteArray(1000, 'n'), false), 990)}; },
+     "size"},
     {"RatioBomb", [](const QString&) { return QList<ZipFixtureEntry>{victim(QByteArray(8 << 20, '\0'))}; },
      "more than 1000 times"},
     {"TotalBound",
