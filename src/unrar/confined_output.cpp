@@ -10,51 +10,18 @@
 #include <random>
 #include <vector>
 
+#include "unrar/confined_paths.h"
 #include "unrar/unrar.h"
 
 namespace oru::unrar {
 namespace {
 
-std::vector<std::string> components(const std::string& path) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        std::string part = path.substr(start, end - start);
-        if (!part.empty() && part != ".")
-            parts.push_back(part);
-        start = end + 1;
-    }
-    return parts;
-}
-
-// mkdir -p for a folder the caller named (not taken from the archive).
-bool makeCallerFolder(const std::string& path) {
-    std::string sofar = path.size() && path[0] == '/' ? "/" : "";
-    for (const std::string& part : components(path)) {
-        sofar += part;
-        if (::mkdir(sofar.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-        sofar += '/';
-    }
-    return true;
-}
-
-// Opens (creating when missing) one folder below `dir` without following a symbolic link.
-int openChild(int dir, const std::string& name) {
-    int fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT && ::mkdirat(dir, name.c_str(), 0755) == 0)
-        fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return fd;
-}
-
 std::string tempName() {
     static std::atomic<unsigned> counter{0};
-    std::random_device random;
-    return ".oru-unrar-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(random()) + ".tmp";
+    // Drawn once: the counter already tells this process's names apart, the random part other processes'.
+    static const unsigned salt = std::random_device()();
+    return ".oru-unrar-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(salt) +
+           ".tmp";
 }
 
 }  // namespace
@@ -64,7 +31,7 @@ bool isSafeEntryName(const std::string& name) {
         return false;
     if (name.size() >= 2 && name[1] == ':' && isalpha(static_cast<unsigned char>(name[0])))
         return false;
-    const std::vector<std::string> parts = components(name);
+    const std::vector<std::string> parts = pathComponents(name);
     if (parts.empty())
         return false;
     for (const std::string& part : parts)
@@ -107,7 +74,7 @@ int ConfinedOutput::openParent(const std::string* folder,
             return ERAR_ECREATE;
     } else {
         root = folder && !folder->empty() ? *folder : ".";
-        walk = components(entryName);
+        walk = pathComponents(entryName);
     }
     if (!makeCallerFolder(root))
         return ERAR_ECREATE;
@@ -117,7 +84,7 @@ int ConfinedOutput::openParent(const std::string* folder,
     m_leaf = wholePath ? std::string() : walk.back();
     const size_t steps = wholePath ? walk.size() : walk.size() - 1;
     for (size_t i = 0; i < steps; ++i) {
-        const int child = openChild(dir, walk[i]);
+        const int child = openChildFolder(dir, walk[i]);
         ::close(dir);
         if (child < 0)
             return ERAR_ECREATE;
@@ -136,6 +103,20 @@ int ConfinedOutput::makeDirectory(const std::string* folder,
 int ConfinedOutput::begin(const std::string* folder, const std::string* fullName, const std::string& entryName) {
     if (int rc = openParent(folder, fullName, entryName, false))
         return rc;
+    return createTemporary();
+}
+
+int ConfinedOutput::beginIn(int folder, const std::string& leaf) {
+    if (leaf.empty() || leaf == "." || leaf == ".." || leaf.find('/') != std::string::npos)
+        return ERAR_ECREATE;
+    m_parent = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (m_parent < 0)
+        return ERAR_ECREATE;
+    m_leaf = leaf;
+    return createTemporary();
+}
+
+int ConfinedOutput::createTemporary() {
     m_temp = tempName();
     m_file = ::openat(m_parent, m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_file < 0) {

@@ -21,6 +21,8 @@ public:
     // Returns 0 or an ERAR_* code.
     int makeDirectory(const std::string* folder, const std::string* fullName, const std::string& entryName);
     int begin(const std::string* folder, const std::string* fullName, const std::string& entryName);
+    // The entry's place: `leaf` (one name component) in an open folder, which the caller may close afterwards.
+    int beginIn(int folder, const std::string& leaf);
     bool write(const void* data, size_t size);
     // Renames the finished file into place with the entry's time and permission bits.
     int commit(int64_t mtime, uint32_t mode);
@@ -30,6 +32,7 @@ private:
                    const std::string* fullName,
                    const std::string& entryName,
                    bool wholePath);
+    int createTemporary();
     void discard();
 
     int m_parent = -1;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "unrar/confined_output.h"
+#include "unrar/confined_paths.h"
 
 namespace oru::update {
 namespace {
@@ -33,7 +34,7 @@ public:
 };
 
 EntryWriter::EntryWriter(std::string folder)
-    : m_folder(std::move(folder)), m_ring(new char[kRingSize]), m_thread([this] { run(); }) {
+    : m_folder(std::move(folder)), m_ring(new char[kRingSize]), m_folders(m_folder), m_thread([this] { run(); }) {
     std::memset(m_ring.get(), 0, kRingSize);  // touched once here, not while unpacking
 }
 
@@ -199,8 +200,12 @@ void EntryWriter::perform(const Op& op) {
             m_current = std::make_unique<Current>(op.name);
             // Once an entry failed the run stops; what was handed over after it is not written.
             m_current->skipped = failed();
-            if (!m_current->skipped && m_current->output.begin(&m_folder, nullptr, op.path) != 0)
-                fault(QStringLiteral("cannot create %1").arg(op.name));
+            if (!m_current->skipped) {
+                const std::vector<std::string> parts = unrar::pathComponents(op.path);
+                const int folder = parts.empty() ? -1 : m_folders.open(parts, parts.size() - 1);
+                if (folder < 0 || m_current->output.beginIn(folder, parts.back()) != 0)
+                    fault(QStringLiteral("cannot create %1").arg(op.name));
+            }
             return;
         case Kind::Data: {
             if (!m_current || m_current->skipped || !m_current->error.isEmpty())
@@ -232,8 +237,8 @@ void EntryWriter::perform(const Op& op) {
                 finish({false, {}});
             if (failed())
                 return finish({false, {}});
-            unrar::ConfinedOutput folder;
-            if (folder.makeDirectory(&m_folder, nullptr, op.path) != 0)
+            const std::vector<std::string> parts = unrar::pathComponents(op.path);
+            if (parts.empty() || m_folders.open(parts, parts.size()) < 0)
                 return finish({false, QStringLiteral("cannot create folder %1").arg(op.name)});
             return finish({true, {}});
         }

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "unrar/confined_folders.h"
+
 namespace oru::update {
 
 class EntryWriter {
@@ -89,7 +91,9 @@ private:
     bool m_quit = false;
     std::atomic_bool m_failed{false};
 
-    std::unique_ptr<Current> m_current;  // the writing thread's entry
+    // The writing thread's own.
+    std::unique_ptr<Current> m_current;
+    unrar::ConfinedFolders m_folders;
     std::thread m_thread;
 };
 
