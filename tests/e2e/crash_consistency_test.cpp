@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <csignal>
 #include <optional>
 #include <random>
 
@@ -257,6 +259,255 @@ TEST_F(SessionFiles, KilledWhileStarting) {
 
 TEST_F(SessionFiles, KilledWhileTheGateConnects) {
     trials("gate", [](const Timings& t) { return std::make_pair(t.serverList, t.handshake + 300); });
+}
+
+// ---- the client install: packages, client files, version file
+
+class ClientInstall : public CrashConsistency {
+protected:
+    QString client(const QString& name = QString()) const { return ClientPackage::folder(ws) + name; }
+
+    // Every file of the client folder that is not whole in a version the install passes through: a client file, a
+    // package or the version file in its final form (the patched file also as the full package has it), the
+    // launcher's copy, a download's ".part" that is the start of its package, an unpack marker, or the unpack's
+    // hidden temporaries (only while `temporariesAllowed`).
+    QStringList brokenFiles(bool temporariesAllowed) const {
+        QMap<QString, QList<QByteArray>> versions;
+        for (const auto& [name, bytes] : package.files())
+            versions[QString::fromUtf8(name)] << bytes;
+        versions[QString::fromUtf8(package.unpatched().first)] << package.unpatched().second;
+        for (const char* name : {"mod_dedo.zip", "mod_dedo_patch.zip", "mod_dedo_version.txt"})
+            versions[QLatin1String(name)] << testing::readAll(ws.siteFolder() + "/files/" + name);
+        versions["OruE2E"] << testing::readAll(launcherPath());
+
+        QStringList broken;
+        QDirIterator it(client(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = QDir(client()).relativeFilePath(path);
+            const QByteArray bytes = testing::readAll(path);
+            bool whole = versions.value(name).contains(bytes);
+            if (name.endsWith(".part"))
+                whole = versions.value(name.chopped(5)).value(0).startsWith(bytes);
+            else if (name.endsWith(".unpacking"))
+                whole = bytes.isEmpty() && versions.contains(name.chopped(10));
+            else if (temporariesAllowed && it.fileName().startsWith(".oru-unrar-") && name.endsWith(".tmp"))
+                whole = true;
+            if (!whole)
+                broken << QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(describe(bytes)));
+        }
+        return broken;
+    }
+
+    // Starts the launcher on the client folder there is and waits until the install is complete.
+    void completeTheInstall(const QString& packed) {
+        LauncherProcess process;
+        ASSERT_TRUE(process.start(packed, launcherEnvironment(), ws.runtimeFolder()));
+        // Up before the signal comes, even when there is nothing left to do.
+        ASSERT_TRUE(process.waitUntilRunning(kStartMs));
+        ASSERT_TRUE(WaitUntil([&] { return ClientPackage::installed(ws); }, 60000))
+            << testing::treeOf(client()).join(u' ').toStdString();
+        EXPECT_TRUE(process.terminate(kExitMs)) << process.errorOutput().toStdString();
+        for (const auto& [name, bytes] : package.files())
+            EXPECT_EQ(testing::readAll(client(QString::fromUtf8(name))), bytes) << name.toStdString();
+        EXPECT_EQ(testing::treeOf(client()), package.wholeTree());
+    }
+
+    // `begins`: the moment the phase begins, seen from outside; `ends` the moment it is over.
+    void trials(const char* phase,
+                const QByteArray& fileFaults,
+                qsizetype dataBytes,
+                const std::function<bool()>& begins,
+                const std::function<bool()>& ends);
+
+    ClientPackage package;
+};
+
+void ClientInstall::trials(const char* phase,
+                           const QByteArray& fileFaults,
+                           qsizetype dataBytes,
+                           const std::function<bool()>& begins,
+                           const std::function<bool()>& ends) {
+    package.offer(ws, fileFaults, 2, dataBytes);
+    startDevserver({"gateway=none"});
+    const QString packed = packLauncher();
+
+    // A whole install, to see how long the phase lasts.
+    qint64 length = 0;
+    {
+        LauncherProcess process;
+        ASSERT_TRUE(process.start(packed, launcherEnvironment(), ws.runtimeFolder()));
+        ASSERT_TRUE(PollUntil(begins, 30000)) << phase << " never began";
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(PollUntil(ends, 30000)) << phase << " never ended";
+        length = clock.elapsed();
+        ASSERT_TRUE(WaitUntil([&] { return ClientPackage::installed(ws); }, 60000));
+        EXPECT_TRUE(process.terminate(kExitMs));
+        EXPECT_EQ(testing::treeOf(client()), package.wholeTree());
+    }
+    std::cout << phase << " lasts " << length << " ms" << std::endl;
+
+    for (int trial = 0; trial < kTrialsPerPhase; ++trial) {
+        ASSERT_TRUE(QDir(client()).removeRecursively());
+        const int at = moment(0, length);
+        SCOPED_TRACE(trialName(phase, trial, at));
+        {
+            LauncherProcess process;
+            ASSERT_TRUE(process.start(packed, launcherEnvironment(), ws.runtimeFolder()));
+            ASSERT_TRUE(PollUntil(begins, 30000)) << phase << " never began";
+            QElapsedTimer clock;
+            clock.start();
+            killAfter(process, clock, at);
+        }
+        EXPECT_EQ(brokenFiles(true), QStringList());
+        EXPECT_FALSE(QFile::exists(client("mod_dedo_version.txt")) && QFile::exists(client("mod_dedo.zip.unpacking")))
+            << "the version file says the client is in place while its package is half unpacked";
+        completeTheInstall(packed);
+        EXPECT_EQ(brokenFiles(false), QStringList());
+    }
+}
+
+// A slow package: killed while it downloads.
+TEST_F(ClientInstall, KilledWhileDownloading) {
+    trials(
+        "download", "mod_dedo.zip=rate:2000000\n", 1 << 20, [&] { return QFile::exists(client("mod_dedo.zip.part")); },
+        [&] { return QFile::exists(client("mod_dedo.zip")); });
+}
+
+// Killed from the start of the full package's unpack to the end of the patch's.
+TEST_F(ClientInstall, KilledWhileUnpacking) {
+    trials(
+        "unpack", "", 12 << 20, [&] { return QFile::exists(client("mod_dedo.zip.unpacking")); },
+        [&] { return ClientPackage::installed(ws); });
+}
+
+// ---- the launcher itself, replaced by its update's script
+
+class LauncherReplacement : public CrashConsistency {
+protected:
+    // The update script's shell while it runs; 0 when there is none.
+    qint64 scriptProcess() const {
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!cmdline.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& argument : cmdline.readAll().split('\0'))
+                if (argument.endsWith(".sh") && QString::fromLocal8Bit(argument).startsWith(ws.tempFolder()))
+                    return pid.toLongLong();
+        }
+        return 0;
+    }
+
+    // The script, what it runs and the launcher it started, all at once: its own process group when it has one.
+    void killScript(qint64 script) const {
+        const pid_t group = ::getpgid(pid_t(script));
+        if (group > 0 && group != ::getpgrp())
+            ::kill(-group, SIGKILL);
+        else
+            ::kill(pid_t(script), SIGKILL);
+        killLaunchers();
+    }
+
+    // Files beside the launcher that hold it: the launcher, its ".old" copy and the ".part" it goes in through.
+    QStringList besideTheLauncher() const {
+        return QDir(ws.path(QString()))
+            .entryList({QString::fromLatin1(kLauncherName) + u'*'}, QDir::Files)
+            .filter(QRegularExpression(QStringLiteral("^launcher(\\.old|\\.part)?$")));
+    }
+
+    // Starts the launcher there is, lets it update itself when it is old, and waits until the new one holds the
+    // title and the gate answered it.
+    void completeTheUpdate() {
+        struct Ended {
+            const LauncherReplacement& journey;
+            ~Ended() { journey.killLaunchers(); }
+        } ended{*this};
+        const int port = dev.gatePort(kFirstServer);
+        const qsizetype shaken = dev.gateEvents(port).filter("handshake ok").size();
+        // The killed script's own file stays in the temporary folder, where nothing takes it for another.
+        for (const QString& name : scriptsLeft())
+            QFile::remove(QDir(ws.tempFolder()).filePath(name));
+        LauncherProcess process;
+        ASSERT_TRUE(process.start(launcherPath(), launcherEnvironment(), ws.runtimeFolder()));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return testing::readAll(launcherPath()) == newLauncher && scriptsLeft().isEmpty() &&
+                       !launcherIds().isEmpty() && dev.gateEvents(port).filter("handshake ok").size() > shaken;
+            },
+            30000))
+            << "the new launcher did not come up; beside it: " << besideTheLauncher().join(u' ').toStdString();
+        EXPECT_TRUE(QFileInfo(launcherPath()).isExecutable());
+        EXPECT_EQ(besideTheLauncher(), QStringList{"launcher"});
+    }
+};
+
+TEST_F(LauncherReplacement, KilledWhileTheScriptRuns) {
+    offerNewLauncher(lowerMd5);
+    startFixedDevserver();
+    packOldLauncher();
+    const QString packed = launcherPath();
+    const QFile::Permissions permissions = QFile::permissions(packed);
+
+    // A whole update: how long its script runs once the old launcher has ended, and the launcher file is there at
+    // every moment of it (a kill at a moment it is not leaves none).
+    qint64 length = 0;
+    {
+        LauncherProcess old;
+        ASSERT_TRUE(old.start(packed, launcherEnvironment(), ws.runtimeFolder()));
+        ASSERT_TRUE(old.waitForExit(kStartMs)) << "the old launcher ends once its script runs";
+        QElapsedTimer clock;
+        clock.start();
+        bool missing = false;
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                missing = missing || !QFile::exists(launcherPath());
+                return scriptsLeft().isEmpty();
+            },
+            kStartMs));
+        length = clock.elapsed();
+        EXPECT_FALSE(missing) << "there was no launcher file for a moment while the script replaced it";
+        EXPECT_EQ(testing::readAll(launcherPath()), newLauncher);
+        killLaunchers();
+    }
+    std::cout << "the script runs " << length << " ms" << std::endl;
+
+    for (int trial = 0; trial < kTrialsPerPhase; ++trial) {
+        QFile::remove(launcherPath());
+        for (const QString& name : besideTheLauncher())
+            QFile::remove(ws.path(name));
+        testing::writeAll(launcherPath(), oldLauncher);
+        QFile::setPermissions(launcherPath(), permissions);
+        // Half the trials kill while the files are put in place, half while the new launcher starts.
+        const int at = trial % 2 == 0 ? moment(0, 250) : moment(250, length);
+        SCOPED_TRACE(trialName("self-update", trial, at));
+        {
+            LauncherProcess old;
+            ASSERT_TRUE(old.start(launcherPath(), launcherEnvironment(), ws.runtimeFolder()));
+            ASSERT_TRUE(old.waitForExit(kStartMs)) << "the old launcher ends once its script runs";
+            QElapsedTimer clock;
+            clock.start();
+            qint64 script = 0;
+            ASSERT_TRUE(PollUntil([&] { return (script = scriptProcess()) != 0 || scriptsLeft().isEmpty(); }, 2000));
+            while (clock.elapsed() < at)
+                QThread::usleep(200);
+            if (script != 0)
+                killScript(script);
+            killLaunchers();
+        }
+        const QByteArray now = testing::readAll(launcherPath());
+        EXPECT_TRUE(now == oldLauncher || now == newLauncher)
+            << "the launcher is neither its old nor its new version: "
+            << describe(QFile::exists(launcherPath()) ? std::optional<QByteArray>(now) : std::nullopt);
+        EXPECT_TRUE(QFileInfo(launcherPath()).isExecutable());
+        for (const QString& name : besideTheLauncher()) {
+            const QByteArray bytes = testing::readAll(ws.path(name));
+            EXPECT_TRUE(bytes == oldLauncher || bytes == newLauncher || newLauncher.startsWith(bytes))
+                << name.toStdString() << ": " << describe(bytes);
+        }
+
+        completeTheUpdate();
+    }
 }
 
 }  // namespace

@@ -24,13 +24,19 @@ protected:
         // The launcher the script started is no child of ours: once the script is done, end every process that
         // runs the scenario's launcher file.
         WaitUntil([&] { return scriptsLeft().isEmpty(); }, 10000);
-        const QString target = QFileInfo(launcherPath()).canonicalFilePath();
+        killLaunchers();
+        Journey::TearDown();
+    }
+
+    // Kills every process that runs the scenario's launcher file, replaced or not.
+    void killLaunchers() const {
+        // The folder's real path: the file itself may be gone for a moment.
+        const QString target = QDir(ws.path(QString())).canonicalPath() + u'/' + QString::fromLatin1(kLauncherName);
         for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-            if (!target.isEmpty() && (exe == target || exe == target + QStringLiteral(" (deleted)")))
+            if (exe == target || exe == target + QStringLiteral(" (deleted)"))
                 ::kill(static_cast<pid_t>(pid.toLongLong()), SIGKILL);
         }
-        Journey::TearDown();
     }
 
     // The ids of the launchers that hold a title in the workspace's runtime folder.
@@ -92,6 +98,15 @@ protected:
         ASSERT_TRUE(ws.writeSiteFile(QStringLiteral("modlist.json"), QJsonDocument(modList).toJson()));
     }
 
+    // Packs the running (old) launcher at launcherPath().
+    void packOldLauncher() {
+        QString error;
+        ASSERT_FALSE(ws.pack(fixedRecord(), QString::fromLatin1(kLauncherName), &error).isEmpty())
+            << error.toStdString();
+        oldLauncher = testing::readAll(launcherPath());
+        ASSERT_NE(oldLauncher, newLauncher);
+    }
+
     QString launcherPath() const { return ws.path(QString::fromLatin1(kLauncherName)); }
     QStringList scriptsLeft() const { return QDir(ws.tempFolder()).entryList({QStringLiteral("*.sh")}, QDir::Files); }
     // The temporary files besides the RAR library, which a running launcher keeps there until it ends.
@@ -107,6 +122,7 @@ protected:
         return left;
     }
 
+    QByteArray oldLauncher;
     QByteArray newLauncher;
     int port = 0;
 };

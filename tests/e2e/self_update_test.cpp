@@ -14,13 +14,8 @@ using SelfUpdate = SelfUpdateJourney;
 TEST_F(SelfUpdate, NewLauncherReplacesTheOldOneAndStarts) {
     offerNewLauncher(lowerMd5);
     startFixedDevserver();
-    QString error;
-    const QString packed = ws.pack(fixedRecord(), QString::fromLatin1(kLauncherName), &error);
-    ASSERT_FALSE(packed.isEmpty()) << error.toStdString();
-    const QByteArray oldLauncher = testing::readAll(packed);
-    ASSERT_NE(oldLauncher, newLauncher);
-
-    ASSERT_TRUE(launcher.start(packed, launcherEnvironment(), ws.runtimeFolder()));
+    packOldLauncher();
+    ASSERT_TRUE(launcher.start(launcherPath(), launcherEnvironment(), ws.runtimeFolder()));
     ASSERT_TRUE(launcher.waitForExit(kStartMs)) << "the old launcher ends once its script runs";
     EXPECT_EQ(launcher.exitCode(), 0);
     EXPECT_EQ(dev.requestsOf("files").size(), 1);
@@ -42,7 +37,7 @@ TEST_F(SelfUpdate, WrongDigestKeepsTheRunningLauncher) {
     offerNewLauncher([](const QByteArray& bytes) { return lowerMd5(bytes + "x").toUpper(); });
     startFixedDevserver();
     startLauncher(fixedRecord(), launcher, QString::fromLatin1(kLauncherName));
-    const QByteArray oldLauncher = testing::readAll(launcherPath());
+    oldLauncher = testing::readAll(launcherPath());
 
     waitForHandshake(dev.gatePort(kFirstServer));
     EXPECT_EQ(dev.requestsOf("files").size(), 1) << "the new launcher was fetched";
