@@ -318,8 +318,14 @@ TEST_F(ScreenshotJourney, FailingAccountServiceIsSaidAndSurvived) {
             << process.errorOutput().toStdString();
         if (c.messageBox) {
             EXPECT_TRUE(WaitUntil([&] { return display.showsWindow(caption); }, kPictureMs)) << "no message box";
-            input.key("Return");
-            EXPECT_TRUE(WaitUntil([&] { return !display.showsWindow(caption); }, kPictureMs)) << "it stays up";
+            // The box may show before it has the keyboard: Enter until it goes.
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    input.key("Return");
+                    return WaitUntil([&] { return !display.showsWindow(caption); }, 500);
+                },
+                kPictureMs))
+                << "Enter does not close the message box";
         } else {
             Settle(500);
             EXPECT_FALSE(display.showsWindow(caption));
