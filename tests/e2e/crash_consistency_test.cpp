@@ -138,15 +138,16 @@ protected:
         qint64 handshake = 0;   // the gate answered
     };
 
-    QStringList names() const {
-        return {kTitle + QStringLiteral(".ini"), kTitle + QStringLiteral(".txt"), kTitle + QStringLiteral(".frame")};
-    }
+    static QString settingsFile() { return kTitle + QStringLiteral(".ini"); }
+    static QString cacheFile() { return kTitle + QStringLiteral(".txt"); }
+    static QString frameFile() { return kTitle + QStringLiteral(".frame"); }
+    static QStringList names() { return {settingsFile(), cacheFile(), frameFile()}; }
     FileStates rawFiles() const { return snapshot(ws.tempFolder(), names()); }
     // The cache is enciphered afresh at each write: its version is its deciphered text.
     FileStates files() const {
         FileStates states = rawFiles();
-        if (states.value(names()[1]))
-            states[names()[1]] = QByteArray("deciphered: ") + ws.cachedServerInfo(kTitle).toUtf8();
+        if (states.value(cacheFile()))
+            states[cacheFile()] = QByteArray("deciphered: ") + ws.cachedServerInfo(kTitle).toUtf8();
         return states;
     }
 
@@ -198,7 +199,7 @@ void SessionFiles::trials(const char* phase, const std::function<std::pair<qint6
     // The player chose a resolution, a window mode and the other server of the first group; another program keeps a
     // line.
     testing::writeAll(
-        QDir(ws.tempFolder()).filePath(kTitle + ".ini"),
+        QDir(ws.tempFolder()).filePath(settingsFile()),
         "[Client]\r\nAccount=player1\r\nSID=101\r\nResolution=3\r\nFullScreen=0\r\n[Other]\r\nKeep=1\r\n");
     const FileStates oldFiles = rawFiles();
     const FileStates old = files();
@@ -209,12 +210,12 @@ void SessionFiles::trials(const char* phase, const std::function<std::pair<qint6
     // holds the settings file).
     const Timings timings = runSession(packed);
     const FileStates fresh = files();
-    for (const QString& name : names().mid(1))
+    for (const QString& name : {cacheFile(), frameFile()})
         ASSERT_NE(describe(fresh.value(name)), describe(old.value(name))) << name.toStdString() << " was not rewritten";
     runSession(packed);
-    const std::optional<QByteArray> laterFrame = files().value(names()[2]);
-    ASSERT_EQ(files().value(names()[0]), fresh.value(names()[0]));
-    ASSERT_EQ(files().value(names()[1]), fresh.value(names()[1]));
+    const std::optional<QByteArray> laterFrame = files().value(frameFile());
+    ASSERT_EQ(files().value(settingsFile()), fresh.value(settingsFile()));
+    ASSERT_EQ(files().value(cacheFile()), fresh.value(cacheFile()));
     const auto [from, to] = window(timings);
     std::cout << phase << ": running at " << timings.running << " ms, server list at " << timings.serverList
               << " ms, handshake at " << timings.handshake << " ms; killing in " << from << ".." << to << " ms"
@@ -241,10 +242,10 @@ void SessionFiles::trials(const char* phase, const std::function<std::pair<qint6
         // The next session completes it, and the player's choices hold.
         runSession(packed);
         const FileStates after = files();
-        EXPECT_EQ(describe(after.value(names()[0])), describe(fresh.value(names()[0])));
-        EXPECT_EQ(describe(after.value(names()[1])), describe(fresh.value(names()[1])));
-        EXPECT_TRUE(after.value(names()[2]) == fresh.value(names()[2]) || after.value(names()[2]) == laterFrame)
-            << describe(after.value(names()[2]));
+        EXPECT_EQ(describe(after.value(settingsFile())), describe(fresh.value(settingsFile())));
+        EXPECT_EQ(describe(after.value(cacheFile())), describe(fresh.value(cacheFile())));
+        EXPECT_TRUE(after.value(frameFile()) == fresh.value(frameFile()) || after.value(frameFile()) == laterFrame)
+            << describe(after.value(frameFile()));
         const QMap<QString, QString> settings = ws.settings(kTitle);
         EXPECT_EQ(settings.value("Client/SID"), "101");
         EXPECT_EQ(settings.value("Client/Resolution"), "3");
