@@ -28,15 +28,21 @@ std::optional<AccountHttpOutcome> AccountExchange::post(const QString& url, cons
     m_busy = false;
 
     AccountHttpOutcome outcome;
+    const QString path = QUrl(url).path();
     if (!result.answered) {
         // Refused, timed out, cut off or over the bound: no reply to read.
         outcome.transportError = result.error.isEmpty() ? QStringLiteral("no answer") : result.error;
         outcome.status = 0;
+        qCWarning(lcAccount).noquote() << path << "brought no answer:" << outcome.transportError;
         return outcome;
     }
     outcome.status = result.status;
     outcome.contentType = result.contentType;
     outcome.body = result.body;
+    if (outcome.status < 200 || outcome.status > 299)
+        qCWarning(lcAccount).noquote() << path << "answered HTTP" << outcome.status;
+    else if (outcome.body.isEmpty())
+        qCWarning(lcAccount).noquote() << path << "answered with an empty body";
     return outcome;
 }
 

@@ -54,11 +54,14 @@ void AccountService::attach(IAccountPrompts& prompts, const IAccountEnvironmentS
 }
 
 void AccountService::showError(const QString& caption, const QString& text) {
+    // Logged like the status line, so what the player was told is in the log too.
+    qCWarning(lcAccount).noquote() << "message:" << caption + u':' << text;
     if (m_prompts)
         m_prompts->showError(caption, text);
 }
 
 void AccountService::showInformation(const QString& caption, const QString& text) {
+    qCInfo(lcAccount).noquote() << "message:" << caption + u':' << text;
     if (m_prompts)
         m_prompts->showInformation(caption, text);
 }

@@ -31,8 +31,6 @@
 #include "platform/linux/linux_platform.h"
 #include "platform/system_width.h"
 #include "ui/controls/control_registry.h"
-#include "update/modify_exe_file_name.h"
-#include "update/package_unzip.h"
 #include "ui/dialogs/frm_sel_path.h"
 #include "ui/dialogs/frm_setting.h"
 #include "ui/dialogs/t_frm_change_pwd.h"
@@ -41,6 +39,9 @@
 #include "ui/windows/first_frame_picture.h"
 #include "ui/windows/t_main_form.h"
 #include "ui/windows/t_splash_form_login_rar_u2.h"
+#include "update/modify_exe_file_name.h"
+#include "update/package_unzip.h"
+#include "update/self_update_script.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     platform::LinuxPlatform platform(site.platform());
     if (!core::EnsureSingleInstance(platform, title))
         return 0;
+    update::RemoveInterruptedReplacement(launcherPath);
 
     const bool relocated = core::RelocateOffSystemDrive(platform, launcherPath);
 

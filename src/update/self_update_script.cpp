@@ -2,6 +2,7 @@
 #include "update/self_update_script.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/files.h"
@@ -36,8 +37,10 @@ QStringList SelfUpdateScript::lines() const {
     QStringList l;
     l << QStringLiteral("# Replaces the launcher once process %1 has ended, then starts the new one.").arg(processId);
     l << QStringLiteral("restore() {");
+    // A copy that is a hard link of a file never replaced is the same file: renaming it over that would do nothing.
     for (const QString& path : kept)
-        l << QStringLiteral("    if [ -e %1 ]; then mv -f %1 %2; fi").arg(qOld(path), q(path));
+        l << QStringLiteral("    if [ -e %1 ]; then if [ %1 -ef %2 ]; then rm -f %1; else mv -f %1 %2; fi; fi")
+                 .arg(qOld(path), q(path));
     l << QStringLiteral("    :") << QStringLiteral("}");
     l << QStringLiteral("forget() {");
     for (const QString& path : kept)
@@ -62,8 +65,16 @@ QStringList SelfUpdateScript::lines() const {
         l << QStringLiteral("done");
     }
 
-    for (const QString& path : kept)
-        l << QStringLiteral("if [ -e %1 ]; then mv -f %1 %2 || fail; fi").arg(q(path), qOld(path));
+    // A file that is replaced keeps its place until the new one is renamed over it, so a kill at any moment leaves
+    // the old or the new file there, never none; its copy is a hard link where the file system has them. A file
+    // that only goes (the old launcher under a name the new one does not have) is moved away.
+    for (const QString& path : kept) {
+        if (targets.contains(path))
+            l << QStringLiteral("if [ -e %1 ]; then { ln -f %1 %2 2>/dev/null || cp -pf %1 %2; } || fail; fi")
+                     .arg(q(path), qOld(path));
+        else
+            l << QStringLiteral("if [ -e %1 ]; then mv -f %1 %2 || fail; fi").arg(q(path), qOld(path));
+    }
     // Each file goes in by rename from a ".part" name beside its target, so a target is never half written.
     for (qsizetype i = 0; i < sources.size() && i < targets.size(); ++i) {
         const QString part = ShellQuoted(targets.at(i) + QStringLiteral(".part"));
@@ -88,6 +99,14 @@ QStringList SelfUpdateScript::lines() const {
     l << QStringLiteral("fi");
     l << QStringLiteral("rm -f \"$0\"");
     return l;
+}
+
+void RemoveInterruptedReplacement(const QString& launcherPath) {
+    for (const QString& suffix : {QStringLiteral(".old"), QStringLiteral(".part")}) {
+        const QFileInfo left(launcherPath + suffix);
+        if (left.isFile() && !left.isSymLink())
+            QFile::remove(left.filePath());
+    }
 }
 
 bool WriteSelfUpdateBatch(platform::Files& files,

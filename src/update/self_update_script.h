@@ -1,6 +1,6 @@
-// The script that replaces the launcher after it has ended: it waits for the old process, keeps the old files as
-// "<name>.old", renames the new ones into place, removes the temporaries, starts the new launcher, and puts the old
-// files back when the new launcher is missing, not executable or cannot be started.
+// The script that replaces the launcher after it has ended: it waits for the old process, keeps a copy of the old
+// files as "<name>.old", renames the new ones over them, removes the temporaries, starts the new launcher, and puts
+// the old files back when the new launcher is missing, not executable or cannot be started.
 #pragma once
 
 #include <QString>
@@ -34,6 +34,10 @@ bool WriteSelfUpdateBatch(platform::Files& files,
                           const SelfUpdateScript& script,
                           const QString& workingFolder,
                           QString* scriptPath = nullptr);
+
+// What a script killed half way leaves beside the launcher: the ".old" copy and the ".part" name the new launcher
+// goes in through. The launcher itself is whole either way (the new one is renamed over it), so a start removes them.
+void RemoveInterruptedReplacement(const QString& launcherPath);
 
 // A path or word as one sh word in single quotes.
 QString ShellQuoted(const QString& text);

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -17,7 +18,9 @@
 #include "account/account_service.h"
 #include "account_devserver_fixture.h"
 #include "account_service.h"
+#include "fault.h"
 #include "net/http_peer.h"
+#include "support/log_capture.h"
 
 using namespace oru;
 using account::AccountService;
@@ -279,6 +282,57 @@ TEST_F(SignInTest, AddingASubAccountFillsTheListOrSaysWhyNot) {
         EXPECT_EQ(prompts.shown, c.shown);
     }
     expectAllSignedRight();
+}
+
+// oru-devserver's account faults as a sign-in meets them: each is shown (an empty reply silently: the service said
+// nothing) and logged, the player stays signed out, and once the counted fault is used up the same sign-in passes.
+TEST_F(SignInTest, DevserverAccountFaultsAreShownLoggedAndCounted) {
+    struct Case {
+        const char* fault;
+        int requests;        // a reset before any answer is sent again once by the network layer
+        const char* shown;   // the start of the one message box; empty: none
+        const char* logged;  // the start of a warning under oru.account
+        int status;          // as oru-devserver logs it; 0: reset
+    };
+    const Case cases[] = {
+        {"500*1", 1, "提示: 登录失败, 原因:HTTP 500", "/v1/login answered HTTP 500", 500},
+        {"garbage*1", 1, "提示: 连接服务器失败.", "message: 提示: 连接服务器失败.", 200},
+        {"empty*1", 1, "", "/v1/login answered with an empty body", 200},
+        {"reset*2", 2, "提示: 登录失败, 原因:", "/v1/login brought no answer:", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        devserver::Fault fault;
+        ASSERT_TRUE(devserver::Fault::parse(QString::fromLatin1(c.fault), &fault));
+        server.setFault(fault);
+        prompts = RecordingPrompts();
+        log.clear();
+        {
+            oru::testing::LogCapture capture("oru.account");
+            service->LoginParam(session, QStringLiteral("alice"), QStringLiteral("alice"));
+            const QStringList warnings = capture.warnings();
+            EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const QString& w) {
+                return w.startsWith(QString::fromUtf8(c.logged));
+            })) << warnings.join(u'\n').toStdString();
+        }
+        if (*c.shown == '\0') {
+            EXPECT_EQ(prompts.shown, QStringList());
+        } else {
+            ASSERT_EQ(prompts.shown.size(), 1);
+            EXPECT_TRUE(prompts.shown[0].startsWith(QString::fromUtf8(c.shown))) << prompts.shown[0].toStdString();
+        }
+        EXPECT_TRUE(prompts.choices.isEmpty());
+        EXPECT_TRUE(session.user_id.isEmpty());
+        ASSERT_EQ(log.size(), c.requests) << log.join(u'\n').toStdString();
+        const QString kind = QString::fromLatin1(c.fault).section(u'*', 0, 0);
+        for (const QString& line : log) {
+            EXPECT_TRUE(line.contains(QStringLiteral("\"fault\":\"%1*").arg(kind))) << line.toStdString();
+            EXPECT_TRUE(line.contains(QStringLiteral("\"status\":%1,").arg(c.status))) << line.toStdString();
+        }
+
+        service->LoginParam(session, QStringLiteral("alice"), QStringLiteral("alice"));
+        EXPECT_EQ(prompts.choices.size(), 1) << "the fault is used up";
+    }
 }
 
 using account::testing::BadPeerTest;

@@ -33,10 +33,6 @@ TEST_F(Journey, KilledLauncherKeepsTheChosenServer) {
     EXPECT_EQ(ws.settings(kTitle).value("Client/SID"), kFirstServerId);
 }
 
-// Far above what the launcher holds for its window, its documents and its buffers (about a hundred MiB at most), far
-// below what taking any of these hostile answers whole would cost.
-constexpr qint64 kMemoryBound = 256 * 1024 * 1024;
-
 // A valid server list of about 40 MiB, far over the 8 MiB a directory document may have: refused whole, said in the
 // status line, never cached, and the memory stays bounded.
 TEST_F(Journey, ServerListOverTheBoundIsRefusedAndSaidSo) {

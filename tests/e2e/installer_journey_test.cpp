@@ -8,10 +8,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include "client_package.h"
 #include "journey.h"
-#include "pe_image_builder.h"
 #include "support/test_files.h"
-#include "zip_builder.h"
 
 namespace oru::e2e {
 namespace {
@@ -19,56 +18,15 @@ namespace {
 class InstallerJourney : public Journey {
 protected:
     // The demo site with a "Game.exe" client, its packages under files/ and, optionally, a slow package.
-    void prepareSite(const QByteArray& fileFaults) {
-        QFile modList(QDir(ws.siteFolder()).filePath("modlist.json"));
-        ASSERT_TRUE(modList.open(QIODevice::ReadOnly));
-        QByteArray text = modList.readAll();
-        modList.close();
-        text.replace("\"kv25D\"", "\"kv\"");
-        text.replace("\"resVer\": \"1.0.3\"", "\"resVer\": \"?v=1\"");
-        text.replace("\"srvlist\":", "\"winURL\": \"{{files}}\", \"srvlist\":");
-        ASSERT_TRUE(ws.writeSiteFile("modlist.json", text));
-        QFile options(QDir(ws.siteFolder()).filePath("options.ini"));
-        ASSERT_TRUE(options.open(QIODevice::Append));
-        options.write("\n[files]\n" + fileFaults);
-        options.close();
+    void prepareSite(const QByteArray& fileFaults) { package.offer(ws, fileFaults, 4, 6 << 20); }
 
-        m_files = {{"Game.exe", testing::BuildPeImage(testing::MakePeFixture("game Module", "1.0.0.1"))},
-                   {"libcocos2d.dll", "cocos"},
-                   {"mod_launcher/readme.txt", "launcher files"}};
-        for (int i = 0; i < 4; ++i)
-            m_files.append(std::make_pair(QStringLiteral("mod_dedo/data%1.bin").arg(i).toUtf8(), testing::noiseBytes(6 << 20, quint32(i + 1))));
-        QList<testing::ZipFixtureEntry> entries;
-        for (const auto& [name, bytes] : m_files)
-            entries.append(testing::ZipFixtureEntry(name, bytes));
-        ASSERT_TRUE(QDir(ws.siteFolder()).mkpath("files"));
-        ASSERT_TRUE(ws.writeSiteFile("files/mod_dedo.zip", testing::buildZip(entries)));
-        // The patch replaces one data file and adds another.
-        const QByteArray patched = testing::noiseBytes(1 << 20, 99);
-        ASSERT_TRUE(ws.writeSiteFile("files/mod_dedo_patch.zip",
-                                     testing::buildZip({{"mod_dedo/data0.bin", patched}, {"mod_dedo/patch.txt", "1.0"}})));
-        m_files[3].second = patched;
-        m_files.append(std::make_pair(QByteArray("mod_dedo/patch.txt"), QByteArray("1.0")));
-        ASSERT_TRUE(ws.writeSiteFile("files/mod_dedo_version.txt", R"({"version": "1.0"})"));
-    }
-
-    QString client(const QString& name = QString()) const { return ws.path("GameClient1/") + name; }
-
-    bool installed() const {
-        return testing::readAll(client("mod_dedo_version.txt")) == R"({"version": "1.0"})" &&
-               !QFile::exists(client("mod_dedo.zip.unpacking"));
-    }
+    QString client(const QString& name = QString()) const { return ClientPackage::folder(ws) + name; }
 
     // Exactly the package's files, the two packages, the version file and the launcher's copy; nothing half done.
     void expectTheWholeClient() {
-        QStringList expected = {"OruE2E",   "mod_dedo", "mod_dedo.zip", "mod_dedo_patch.zip", "mod_dedo_version.txt",
-                                "mod_launcher"};
-        for (const auto& [name, bytes] : m_files) {
-            expected << QString::fromUtf8(name);
+        for (const auto& [name, bytes] : package.files())
             EXPECT_EQ(testing::readAll(client(QString::fromUtf8(name))), bytes) << name.toStdString();
-        }
-        expected.sort();
-        EXPECT_EQ(testing::treeOf(client()), expected);
+        EXPECT_EQ(testing::treeOf(client()), package.wholeTree());
     }
 
     // Starts the launcher, waits until `ready` holds (bounded), then kills it with SIGKILL.
@@ -88,11 +46,12 @@ protected:
 
     void startAgainAndWaitForTheInstall() {
         startLauncher(record(dev.gatewayUrl()), launcher);
-        ASSERT_TRUE(WaitUntil([&] { return installed(); }, 60000)) << testing::treeOf(client()).join(u' ').toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return ClientPackage::installed(ws); }, 60000))
+            << testing::treeOf(client()).join(u' ').toStdString();
         endLauncher(launcher);
     }
 
-    QList<std::pair<QByteArray, QByteArray>> m_files;
+    ClientPackage package;
 };
 
 TEST_F(InstallerJourney, KilledDuringTheDownloadResumesAtTheNextStart) {

@@ -40,6 +40,9 @@ inline const QString kFirstServerId = QStringLiteral("102");
 inline constexpr int kStartMs = 15000;
 inline constexpr int kGateMs = 15000;
 inline constexpr int kExitMs = 10000;
+// The memory a launcher facing a hostile peer may hold: far above what it holds for its window, its documents and its
+// buffers (about a hundred MiB at most), far below what taking any hostile answer whole would cost.
+inline constexpr qint64 kMemoryBound = 256 * 1024 * 1024;
 
 class Journey : public ::testing::Test {
 protected:

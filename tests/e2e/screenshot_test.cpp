@@ -274,6 +274,69 @@ TEST_F(ScreenshotJourney, TheScreenShowsTheSkinnedWindowWithTheGateConnected) {
     endLauncher(launcher);
 }
 
+// The account service fails the sign-in in each quick way a broken or hostile peer can: the launcher shows a message
+// box (not for an empty reply: the service said nothing), names what happened in its log, stays up under the memory
+// bound and ends normally on SIGTERM.
+TEST_F(ScreenshotJourney, FailingAccountServiceIsSaidAndSurvived) {
+    XInput input;
+    QString error;
+    if (!input.open(display.name(), &error))
+        GTEST_SKIP() << "no input for the virtual display: " << error.toStdString();
+    struct Case {
+        const char* fault;
+        const char* logged;  // a warning of the launcher
+        bool messageBox;
+    } cases[] = {
+        {"500", "/v1/login answered HTTP 500", true},
+        {"garbage", "message: 提示: 连接服务器失败.", true},
+        {"empty", "/v1/login answered with an empty body", false},
+        {"reset", "/v1/login brought no answer:", true},
+    };
+    const QString caption = QStringLiteral("提示");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        DevServerProcess server;
+        ASSERT_TRUE(server.start(ws.siteFolder(), {"gateway=none", QStringLiteral("account=") + c.fault},
+                                 ws.environment(), &error))
+            << error.toStdString();
+        ASSERT_TRUE(ws.addSiteSettings("[account]\nbase_url=" + server.accountUrl().toUtf8() + "\n"));
+        // The account a case typed is kept; the next one types it afresh.
+        QFile::remove(QDir(ws.tempFolder()).filePath(kTitle + QStringLiteral(".ini")));
+        QJsonObject rec = record(server.gatewayUrl());
+        rec["ServerListURL2"] = server.backupUrl(1);
+        rec["ServerListURL3"] = server.backupUrl(2);
+        LauncherProcess process;
+        startLauncher(rec, process, QStringLiteral("account-") + c.fault);
+        const int port = server.gatePort(kFirstServer);
+        ASSERT_TRUE(WaitUntil([&] { return server.handshakeOk(port); }, kGateMs)) << "no handshake";
+
+        enterAccount(input);
+        input.click(centreOf("StartButton"));
+        ASSERT_TRUE(WaitUntil([&] { return !server.requestsOf("login").isEmpty(); }, kGateMs))
+            << "no login request reached the account service";
+        EXPECT_TRUE(WaitUntil([&] { return process.errorOutput().contains(QString::fromUtf8(c.logged)); }, kGateMs))
+            << process.errorOutput().toStdString();
+        if (c.messageBox) {
+            EXPECT_TRUE(WaitUntil([&] { return display.showsWindow(caption); }, kPictureMs)) << "no message box";
+            // The box may show before it has the keyboard: Enter until it goes.
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    input.key("Return");
+                    return WaitUntil([&] { return !display.showsWindow(caption); }, 500);
+                },
+                kPictureMs))
+                << "Enter does not close the message box";
+        } else {
+            Settle(500);
+            EXPECT_FALSE(display.showsWindow(caption));
+        }
+        EXPECT_TRUE(process.isRunning());
+        EXPECT_LT(process.peakMemory(), kMemoryBound);
+        EXPECT_TRUE(process.terminate(kExitMs)) << process.errorOutput().toStdString();
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+}
+
 // The player types an account whose password is its own name and presses the start button: oru-devserver's account
 // service sees a signed login, the sub-account dialog comes up over the window, and Enter signs in with the first
 // sub-account.

@@ -3,141 +3,26 @@
 // MD5 nothing is replaced and the running launcher carries on.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTcpServer>
-#include <csignal>
-
-#include "journey.h"
+#include "self_update_journey.h"
 
 namespace oru::e2e {
 namespace {
 
-constexpr char kLauncherName[] = "launcher";
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-class SelfUpdate : public Journey {
-protected:
-    void TearDown() override {
-        // The launcher the script started is no child of ours: once the script is done, end every process that
-        // runs the scenario's launcher file.
-        WaitUntil([&] { return scriptsLeft().isEmpty(); }, 10000);
-        const QString target = QFileInfo(launcherPath()).canonicalFilePath();
-        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-            if (!target.isEmpty() && (exe == target || exe == target + QStringLiteral(" (deleted)")))
-                ::kill(static_cast<pid_t>(pid.toLongLong()), SIGKILL);
-        }
-        Journey::TearDown();
-    }
-
-    // The ids of the launchers that hold a title in the workspace's runtime folder.
-    QList<qint64> launcherIds() const {
-        QList<qint64> ids;
-        const QDir sockets(ws.runtimeFolder() + QStringLiteral("/oru-launcher"));
-        for (const QString& name : sockets.entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files)) {
-            bool ok = false;
-            const qint64 pid = name.section(u'.', 0, 0).toLongLong(&ok);
-            if (ok && ::kill(static_cast<pid_t>(pid), 0) == 0)
-                ids << pid;
-        }
-        return ids;
-    }
-
-    // The directory's addresses are fixed before oru-devserver starts: the new launcher's record holds them, and the
-    // mod list served from the start holds that launcher's MD5.
-    QJsonObject fixedRecord() const {
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        QJsonObject rec = record(base + QStringLiteral("/gsl/gateway"));
-        rec["ServerListURL2"] = base + QStringLiteral("/backup1/modlist.json");
-        rec["ServerListURL3"] = base + QStringLiteral("/backup2/modlist.json");
-        return rec;
-    }
-
-    void SetUp() override {
-        Journey::SetUp();
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
-
-    void startFixedDevserver() {
-        QString error;
-        ASSERT_TRUE(dev.start(ws.siteFolder(), {"gateway=none"}, ws.environment(), &error, port))
-            << error.toStdString();
-        ASSERT_EQ(dev.gatewayUrl(), fixedRecord().value("ServerListURL").toString());
-    }
-
-    // Packs the newer launcher (the same one with another record value, so its bytes and MD5 differ), serves it at
-    // /files/new-launcher and names it in the mod list with `md5`.
-    void offerNewLauncher(const std::function<QString(const QByteArray&)>& md5Of) {
-        QJsonObject rec = fixedRecord();
-        rec["nGMNum"] = 2;
-        QString error;
-        const QString packed = ws.pack(rec, QStringLiteral("new-image"), &error);
-        ASSERT_FALSE(packed.isEmpty()) << error.toStdString();
-        newLauncher = readFile(packed);
-        ASSERT_FALSE(newLauncher.isEmpty());
-        ASSERT_TRUE(QDir().mkpath(ws.siteFolder() + QStringLiteral("/files")));
-        ASSERT_TRUE(ws.writeSiteFile(QStringLiteral("files/new-launcher"), newLauncher));
-
-        QJsonObject modList = QJsonDocument::fromJson(readFile(ws.siteFolder() + "/modlist.json")).object();
-        ASSERT_FALSE(modList.isEmpty());
-        modList["LoginVerURL"] = QStringLiteral("{{base}}/files/new-launcher");
-        modList["LoginVerFile"] = QString::fromLatin1(kLauncherName);
-        modList["LoginVerMD5"] = md5Of(newLauncher);
-        modList["LoginVerKind"] = QStringLiteral("dkHttp");
-        ASSERT_TRUE(ws.writeSiteFile(QStringLiteral("modlist.json"), QJsonDocument(modList).toJson()));
-    }
-
-    QString launcherPath() const { return ws.path(QString::fromLatin1(kLauncherName)); }
-    QStringList scriptsLeft() const { return QDir(ws.tempFolder()).entryList({QStringLiteral("*.sh")}, QDir::Files); }
-    // The temporary files besides the RAR library, which a running launcher keeps there until it ends.
-    QStringList tempFilesLeft() const {
-        const QByteArray library = readFile(QStringLiteral(ORU_UNRAR_LIBRARY));
-        EXPECT_FALSE(library.isEmpty());
-        QStringList left;
-        const QDir temp(ws.tempFolder());
-        for (const QString& name : temp.entryList({QStringLiteral("tmp*")}, QDir::Files)) {
-            if (readFile(temp.filePath(name)) != library)
-                left << name;
-        }
-        return left;
-    }
-
-    QByteArray newLauncher;
-    int port = 0;
-};
-
-QString lowerMd5(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
+using SelfUpdate = SelfUpdateJourney;
 
 // The digest in lower case: letter case does not matter.
 TEST_F(SelfUpdate, NewLauncherReplacesTheOldOneAndStarts) {
     offerNewLauncher(lowerMd5);
     startFixedDevserver();
-    QString error;
-    const QString packed = ws.pack(fixedRecord(), QString::fromLatin1(kLauncherName), &error);
-    ASSERT_FALSE(packed.isEmpty()) << error.toStdString();
-    const QByteArray oldLauncher = readFile(packed);
-    ASSERT_NE(oldLauncher, newLauncher);
-
-    ASSERT_TRUE(launcher.start(packed, launcherEnvironment(), ws.runtimeFolder()));
+    packOldLauncher();
+    ASSERT_TRUE(launcher.start(launcherPath(), launcherEnvironment(), ws.runtimeFolder()));
     ASSERT_TRUE(launcher.waitForExit(kStartMs)) << "the old launcher ends once its script runs";
     EXPECT_EQ(launcher.exitCode(), 0);
     EXPECT_EQ(dev.requestsOf("files").size(), 1);
 
     // The new launcher runs from the same path and reaches the gate, finding itself current.
     ASSERT_TRUE(WaitUntil([&] { return !launcherIds().isEmpty(); }, kStartMs)) << "no new launcher started";
-    EXPECT_EQ(readFile(launcherPath()), newLauncher);
+    EXPECT_EQ(testing::readAll(launcherPath()), newLauncher);
     EXPECT_TRUE(QFileInfo(launcherPath()).isExecutable());
     waitForHandshake(dev.gatePort(kFirstServer));
     EXPECT_EQ(dev.requestsOf("files").size(), 1) << "the new launcher does not download itself again";
@@ -152,12 +37,12 @@ TEST_F(SelfUpdate, WrongDigestKeepsTheRunningLauncher) {
     offerNewLauncher([](const QByteArray& bytes) { return lowerMd5(bytes + "x").toUpper(); });
     startFixedDevserver();
     startLauncher(fixedRecord(), launcher, QString::fromLatin1(kLauncherName));
-    const QByteArray oldLauncher = readFile(launcherPath());
+    oldLauncher = testing::readAll(launcherPath());
 
     waitForHandshake(dev.gatePort(kFirstServer));
     EXPECT_EQ(dev.requestsOf("files").size(), 1) << "the new launcher was fetched";
     EXPECT_TRUE(launcher.isRunning());
-    EXPECT_EQ(readFile(launcherPath()), oldLauncher);
+    EXPECT_EQ(testing::readAll(launcherPath()), oldLauncher);
     EXPECT_TRUE(scriptsLeft().isEmpty()) << "no script is written";
     EXPECT_FALSE(QFile::exists(launcherPath() + QStringLiteral(".old")));
     EXPECT_EQ(tempFilesLeft(), QStringList()) << "the download is gone from the temporary folder";

@@ -225,6 +225,12 @@ void AccountService::handle(QTcpSocket* socket, const QByteArray& head, const QB
         check = CheckAccountRequest(target, body, m_signKey);
         answerBody = check.problem.isEmpty() ? answer(check) : AccountReplyBody(check.problem, QJsonValue::Null);
     }
+    const QString fault = m_fault.active() ? m_fault.toString() : QStringLiteral("none");
+    const FaultEffect effect = m_fault.apply();
+    if (effect.replaced) {
+        status = effect.status;
+        answerBody = effect.body;
+    }
     const QString signature = page           ? QStringLiteral("none")
                               : check.signOk ? QStringLiteral("ok")
                                              : QStringLiteral("bad");
@@ -232,19 +238,32 @@ void AccountService::handle(QTcpSocket* socket, const QByteArray& head, const QB
                            {QStringLiteral("endpoint"), check.endpoint},
                            {QStringLiteral("target"), target},
                            {QStringLiteral("signature"), signature},
-                           {QStringLiteral("status"), status},
-                           {QStringLiteral("fault"), QStringLiteral("none")},
+                           {QStringLiteral("status"), effect.reset ? 0 : status},
+                           {QStringLiteral("fault"), fault},
                            {QStringLiteral("problem"), check.problem},
                            {QStringLiteral("username"), check.value(QStringLiteral("username"))}};
     emit requestHandled(QStringLiteral("request ") +
                         QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
 
+    if (effect.reset) {
+        ResetConnection(socket);
+        return;
+    }
     QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error") + "\r\n";
     response += "Content-Type: " + contentType +
                 "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(answerBody.size()) + "\r\n\r\n" +
                 answerBody;
-    socket->write(response);
-    socket->disconnectFromHost();
+    const auto send = [response](QTcpSocket* to) {
+        to->write(response);
+        to->disconnectFromHost();
+    };
+    if (effect.delayMs <= 0) {
+        send(socket);
+        return;
+    }
+    if (auto* idle = socket->findChild<QTimer*>())
+        idle->start(effect.delayMs + kIdleMs);
+    QTimer::singleShot(effect.delayMs, socket, [socket, send] { send(socket); });
 }
 
 }  // namespace oru::devserver

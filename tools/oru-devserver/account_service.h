@@ -8,6 +8,7 @@
 #include <QTcpServer>
 
 #include "account_registry.h"
+#include "fault.h"
 
 class QTcpSocket;
 
@@ -29,6 +30,9 @@ public:
     // The reply to a request that passed its checks: the script file's bytes ("{{base}}" replaced by baseUrl())
     // when there is one, else built in. Scan-login pages and results are answered here, since they keep state.
     QByteArray answer(const AccountCheck& check);
+
+    // A fault for every request of the service ("account" in the site's faults).
+    void setFault(const Fault& fault) { m_fault = fault; }
 
     // How often a scan-login page must be opened before its poll reports the player signed in (default 1).
     void setScanPageOpens(int opens) { m_scanPageOpens = opens; }
@@ -54,6 +58,7 @@ private:
     int m_scanPageOpens = 1;
     int m_scanLogins = 0;
     AccountRegistry m_registry;
+    Fault m_fault;
 };
 
 // The built-in replies: an account whose password is its own name (or a registered account with its own password)

@@ -1,7 +1,6 @@
 // oru-devserver's stand-in for the directory service.
 #include "directory_service.h"
 
-#include <sys/socket.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -79,18 +78,6 @@ QString filesName(const QString& target) {
     const qsizetype query = target.indexOf(u'?');
     const QString path = QUrl::fromPercentEncoding((query < 0 ? target : target.left(query)).toUtf8());
     return path.startsWith(QLatin1String("/files/")) ? path.mid(7) : QString();
-}
-
-// Closes with a TCP reset rather than an orderly shutdown.
-void resetConnection(QTcpSocket* socket) {
-    const qintptr fd = socket->socketDescriptor();
-    if (fd >= 0) {
-        struct linger lg {
-            1, 0
-        };
-        ::setsockopt(static_cast<int>(fd), SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
-    }
-    socket->abort();
 }
 
 // A plain document name of the folder: no separators, no parent references.
@@ -244,39 +231,20 @@ void DirectoryService::handleRequest(QTcpSocket* socket, const QByteArray& head)
         answer = {fileFault.status, "{\"error\":\"injected\"}"};
 
     Fault& fault = m_folder.options.faults[record.endpoint];
-    bool reset = false;
-    int delayMs = 0;
-    if (fault.active()) {
+    if (fault.active())
         record.fault = fault.toString();
-        if (fault.remaining > 0)
-            --fault.remaining;
-        switch (fault.kind) {
-            case Fault::Kind::Status500:
-                answer = {500, "{\"error\":\"injected\"}"};
-                break;
-            case Fault::Kind::Delay:
-                delayMs = fault.delayMs;
-                break;
-            case Fault::Kind::Garbage:
-                answer = {200, QByteArray("\x00\xff\xfe<html>not json", 19)};
-                break;
-            case Fault::Kind::Empty:
-                answer = {200,
-                          record.endpoint == QLatin1String("gateway") ? QByteArray("{\"data\":[]}") : QByteArray()};
-                break;
-            case Fault::Kind::Reset:
-                reset = true;
-                break;
-            case Fault::Kind::None:
-                break;
-        }
-    }
+    const FaultEffect effect =
+        fault.apply(record.endpoint == QLatin1String("gateway") ? QByteArray("{\"data\":[]}") : QByteArray());
+    if (effect.replaced)
+        answer = {effect.status, effect.body};
+    const bool reset = effect.reset;
+    const int delayMs = effect.delayMs;
     record.status = reset ? 0 : answer.status;
     m_requests.append(record);
     emit requestHandled(record);
 
     if (reset) {
-        resetConnection(socket);
+        ResetConnection(socket);
         return;
     }
     const qint64 rate = fileFault.rate;

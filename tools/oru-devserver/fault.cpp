@@ -1,7 +1,9 @@
 // A fault that oru-devserver injects into the answers of one endpoint.
 #include "fault.h"
 
+#include <sys/socket.h>
 #include <QStringList>
+#include <QTcpSocket>
 
 namespace oru::devserver {
 
@@ -61,6 +63,45 @@ QString Fault::toString() const {
             break;
     }
     return remaining >= 0 ? s + QStringLiteral("*%1").arg(remaining) : s;
+}
+
+FaultEffect Fault::apply(const QByteArray& emptyBody) {
+    FaultEffect effect;
+    if (!active())
+        return effect;
+    if (remaining > 0)
+        --remaining;
+    switch (kind) {
+        case Kind::Status500:
+            effect = {true, 500, QByteArray("{\"error\":\"injected\"}")};
+            break;
+        case Kind::Delay:
+            effect.delayMs = delayMs;
+            break;
+        case Kind::Garbage:
+            effect = {true, 200, QByteArray("\x00\xff\xfe<html>not json", 19)};
+            break;
+        case Kind::Empty:
+            effect = {true, 200, emptyBody};
+            break;
+        case Kind::Reset:
+            effect.reset = true;
+            break;
+        case Kind::None:
+            break;
+    }
+    return effect;
+}
+
+void ResetConnection(QTcpSocket* socket) {
+    const qintptr fd = socket->socketDescriptor();
+    if (fd >= 0) {
+        struct linger lg {
+            1, 0
+        };
+        ::setsockopt(static_cast<int>(fd), SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+    }
+    socket->abort();
 }
 
 }  // namespace oru::devserver

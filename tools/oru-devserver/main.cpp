@@ -1,4 +1,6 @@
 // oru-devserver: local stand-ins for the operator's services, driven by a site folder, on 127.0.0.1 only.
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -7,14 +9,12 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include "account_service.h"
 #include "config/site_settings.h"
 #include "devgate/dev_gate.h"
 #include "devgate/gate_script.h"
 #include "directory/srvlist.h"
-#include "account_service.h"
 #include "directory_service.h"
 #include "site_folder.h"
 
@@ -38,6 +38,7 @@ Site folder (--folder DIR):
                      gateway_mod_lists=modlist.json   the documents the gateway's "data" names (comma list)
                      [faults]
                      gateway=none   modlist=none   serverlist=none   backup1=none   backup2=none
+                     account=none   (every request of the account service)
                      [files]
                      NAME=FAULT     per file below files/: ignore-range | drop-after:BYTES |
                                     rate:BYTES_PER_S | 500 | 404, joined by "+", optionally *COUNT,
@@ -213,6 +214,7 @@ int main(int argc, char** argv) {
     printLine(QStringLiteral("backup2 ") + directory.backupUrl(2), &log);
 
     oru::devserver::AccountService accounts(folderPath, site.accountSignKey);
+    accounts.setFault(folder.options.faults.value(QStringLiteral("account")));
     if (!accounts.listen()) {
         std::fprintf(stderr, "oru-devserver: cannot listen for the account service: %s\n",
                      qPrintable(accounts.lastError()));
@@ -232,8 +234,8 @@ int main(int argc, char** argv) {
     QList<quint16> gatePorts;
 
     oru::directory::TSrvlist servers;
-    servers.InitServerLst(folder.document(QStringLiteral("serverlist.json")).replace(QLatin1String("{{base}}"),
-                                                                                      directory.baseUrl()));
+    servers.InitServerLst(
+        folder.document(QStringLiteral("serverlist.json")).replace(QLatin1String("{{base}}"), directory.baseUrl()));
     for (int g = 0; g < servers.Count(); ++g) {
         const oru::directory::TServerGroupItem* group = servers.Items(g);
         for (int i = 0; i < group->Count(); ++i) {
@@ -251,8 +253,8 @@ int main(int argc, char** argv) {
             // A taken port would send the launcher's handshake to whoever owns it: refuse to start instead.
             if (!gatePorts.contains(gatePortNumber)) {
                 if (gates.listen(static_cast<quint16>(gatePortNumber), &error) == 0) {
-                    std::fprintf(stderr, "oru-devserver: %s (the gate of server %s); not starting\n",
-                                 qPrintable(error), qPrintable(server->Srvname()));
+                    std::fprintf(stderr, "oru-devserver: %s (the gate of server %s); not starting\n", qPrintable(error),
+                                 qPrintable(server->Srvname()));
                     return 1;
                 }
                 gatePorts.append(static_cast<quint16>(gatePortNumber));

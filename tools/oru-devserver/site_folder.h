@@ -10,10 +10,10 @@
 
 namespace oru::devserver {
 
-// The endpoints faults can be set for.
-inline const QStringList kEndpoints = {QStringLiteral("gateway"), QStringLiteral("modlist"),
+// The endpoints faults can be set for; "account" stands for every request of the account service.
+inline const QStringList kEndpoints = {QStringLiteral("gateway"),    QStringLiteral("modlist"),
                                        QStringLiteral("serverlist"), QStringLiteral("backup1"),
-                                       QStringLiteral("backup2")};
+                                       QStringLiteral("backup2"),    QStringLiteral("account")};
 
 // A document of the folder is read whole; a larger one is refused rather than served cut.
 inline constexpr qint64 kMaxDocumentBytes = 64 * 1024 * 1024;
