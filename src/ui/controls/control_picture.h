@@ -38,6 +38,7 @@ private:
         QByteArray format;
         QSize size;
         bool decoded = false;
+        bool encodePending = false;  // made from an image: bytes are written on first use
         QImage image;
         std::shared_future<QImage> pending;
     };
