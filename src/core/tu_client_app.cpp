@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QWindow>
+#include <utility>
 
 #include "account/account_reply.h"
 #include "config/launcher_file.h"
@@ -131,10 +132,6 @@ void TuClientApp::connectSubsystems() {
         else
             m_miniTimer.stop();
     });
-}
-
-void TuClientApp::setSettingDialog(ui::TFrmSetting* dialog) {
-    m_settingDialog = dialog;
 }
 
 QString TuClientApp::Title() const {
@@ -436,6 +433,8 @@ void TuClientApp::OpenURL(const QString& url) {
 }
 
 void TuClientApp::ShowSetting() {
+    if (!m_settingDialog && m_makeSettingDialog)
+        m_settingDialog = std::exchange(m_makeSettingDialog, nullptr)();
     if (!m_settingDialog)
         return;
     CenterOverMainForm(m_settingDialog);

@@ -118,7 +118,9 @@ public:
 
     // Places a dialog over the centre of the main window.
     void CenterOverMainForm(QWidget* dialog) const;
-    void setSettingDialog(ui::TFrmSetting* dialog);
+    // Makes the settings dialog the first time the player opens it (it asks the display for its modes), so
+    // nothing of it stands between the start and the first frame.
+    void setSettingDialogFactory(std::function<ui::TFrmSetting*()> make) { m_makeSettingDialog = std::move(make); }
 
     // The splash window's one-second timer: running game processes (ids as decimal text) and the pending connect.
     QStringList& runningProcesses() override { return m_runningProcesses; }
@@ -212,6 +214,7 @@ private:
     ScanLoginPoll m_scanLoginPoll;
 
     QPointer<ui::TFrmSetting> m_settingDialog;
+    std::function<ui::TFrmSetting*()> m_makeSettingDialog;
     QStringList m_runningProcesses;
 
     // Determined once at creation and kept for every account request.
