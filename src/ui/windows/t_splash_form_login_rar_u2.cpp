@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ui/controls/splash_host.h"
@@ -97,19 +98,35 @@ void TSplashForm_Login_RarU2::UpdateForm() {
         update();
         return;
     }
-    QImage layer(size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    QImage layer;
     if (m_mainForm) {
         const QRgb key = m_mainForm->TransparentColorValue().rgb() | 0xFF000000u;
         const bool keyed = m_mainForm->TransparentColor();
-        QPainter painter(&layer);
+        std::optional<QPainter> painter;
         for (QObject* child : m_mainForm->children()) {
             auto* image = qobject_cast<TuImage*>(child);
             if (!image || image->Tag() != 9999 || image->picture().isNull())
                 continue;
             const QImage& picture = image->picture().image();
-            painter.drawImage(image->pos(), keyed ? withoutKeyColour(picture, key) : picture);
+            // A first picture that covers the whole layer is the layer: drawn over transparency it would come out
+            // the same, and the window's size of pixels is neither cleared nor copied once more.
+            if (layer.isNull() && image->pos().isNull() && picture.size() == size() &&
+                picture.format() == QImage::Format_ARGB32_Premultiplied) {
+                layer = keyed ? withoutKeyColour(picture, key) : picture;
+                continue;
+            }
+            if (layer.isNull()) {
+                layer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+                layer.fill(Qt::transparent);
+            }
+            if (!painter)
+                painter.emplace(&layer);
+            painter->drawImage(image->pos(), keyed ? withoutKeyColour(picture, key) : picture);
         }
+    }
+    if (layer.isNull()) {
+        layer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
     }
     m_layer = layer;
     m_firstFrame = QImage();
