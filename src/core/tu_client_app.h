@@ -165,7 +165,7 @@ public:
     void Start360() override;
 
     // ISkinBindingTarget
-    void bindWebBrowser(ui::TuWebBrowser* browser) override { m_controls.webBrowser = browser; }
+    void bindWebBrowser(ui::TuWebBrowser* browser) override;
     void bindCurProgressBar(ui::TuCurProgressBar* bar) override { m_controls.curProgressBar = bar; }
     void bindAllProgressBar(ui::TuAllProgressBar* bar) override { m_controls.allProgressBar = bar; }
     void bindInfLable(ui::TuInfLable* label) override { m_controls.infLable = label; }
@@ -210,6 +210,9 @@ private:
     QTimer m_miniTimer;      // FMiniTimer: the verification-code countdown
     QTimer m_miniDownTimer;  // FMiniDownTimer: created disabled and never used
     QTimer m_timerQuyery;    // FTimerQuyery: the scan-login poll
+    // Hands the heap's free pages back to the system once a burst of work (the directory read and the gate's
+    // answer that enable the login buttons, a notice page) has been quiet for a moment.
+    QTimer m_releaseTimer;
     PhoneCountdown m_phoneCountdown;
     ScanLoginPoll m_scanLoginPoll;
 

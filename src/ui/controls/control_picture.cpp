@@ -114,6 +114,13 @@ void ControlPicture::decodeAhead() const {
     QThreadPool::globalInstance()->start([task] { (*task)(); });
 }
 
+void ControlPicture::releaseImage() const {
+    if (!m_data || !m_data->decoded || m_data->encodePending || m_data->bytes.isEmpty())
+        return;
+    m_data->image = QImage();
+    m_data->decoded = false;
+}
+
 const QByteArray& ControlPicture::fileBytes() const {
     if (!m_data)
         return emptyBytes();
