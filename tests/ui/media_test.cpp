@@ -74,19 +74,14 @@ QByteArray pngBytes(QColor colour) {
 // A picture drawn once can forget its pixels and decode them again when asked; one made from an image has no bytes
 // to decode, so it keeps them.
 TEST(SkinPicture, ReleasedPixelsAreDecodedAgain) {
-    QImage source(6, 4, QImage::Format_ARGB32);
-    source.fill(qRgba(200, 30, 10, 255));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(source.save(&buffer, "PNG"));
-
-    const ControlPicture fromFile = ControlPicture::fromFileBytes(png);
+    const ControlPicture fromFile = ControlPicture::fromFileBytes(pngBytes(QColor(200, 30, 10)));
     const qint64 firstDecode = fromFile.image().cacheKey();
     fromFile.releaseImage();
     EXPECT_EQ(fromFile.image().pixel(2, 2), qRgba(200, 30, 10, 255));
     EXPECT_NE(fromFile.image().cacheKey(), firstDecode) << "decoded anew";
 
+    QImage source(6, 4, QImage::Format_ARGB32);
+    source.fill(qRgba(200, 30, 10, 255));
     const ControlPicture fromImage = ControlPicture::fromImage(source);
     fromImage.releaseImage();
     EXPECT_EQ(fromImage.image().pixel(2, 2), qRgba(200, 30, 10, 255));

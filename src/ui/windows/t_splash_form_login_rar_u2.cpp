@@ -15,6 +15,7 @@
 #include "ui/controls/splash_host.h"
 #include "ui/controls/tu_image.h"
 #include "ui/controls/tu_tree_view.h"
+#include "ui/controls/ui_log.h"
 #include "ui/controls/window_dragger.h"
 #include "ui/windows/t_main_form.h"
 
@@ -123,6 +124,10 @@ void TSplashForm_Login_RarU2::UpdateForm() {
                 painter.emplace(&layer);
             painter->drawImage(image->pos(), keyed ? withoutKeyColour(picture, key) : picture);
         }
+        // The hidden pictures live on in the layer; their own pixels are decoded again only if the layer is redrawn.
+        for (QObject* child : m_mainForm->children())
+            if (auto* image = qobject_cast<TuImage*>(child); image && image->Tag() == 9999 && !image->isAnimated())
+                image->picture().releaseImage();
     }
     if (layer.isNull()) {
         layer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
@@ -236,6 +241,12 @@ void TSplashForm_Login_RarU2::paintEvent(QPaintEvent*) {
     if (m_inputRegionPending) {
         m_inputRegionPending = false;
         QMetaObject::invokeMethod(this, &TSplashForm_Login_RarU2::updateInputRegion, Qt::QueuedConnection);
+    }
+    if (!m_skinFrameShown && m_firstFrame.isNull() && m_mainForm && m_mainForm->SkinLoaded()) {
+        m_skinFrameShown = true;
+        // The start-up benchmark times the interactive window by this line (a kept first frame looks the same).
+        QMetaObject::invokeMethod(
+            this, [] { qCDebug(lcUi) << "the skin's own first frame is on screen"; }, Qt::QueuedConnection);
     }
     if (m_firstFrameSink && m_firstFrame.isNull() && m_mainForm && m_mainForm->SkinLoaded()) {
         QMetaObject::invokeMethod(
