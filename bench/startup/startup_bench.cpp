@@ -143,14 +143,18 @@ int main(int argc, char** argv) {
     measure(display, launcher, frameFile, true);
     std::vector<double> minimalTimes;
     std::vector<double> firstStartTimes;
+    std::vector<double> firstPaintTimes;
     std::vector<double> keptFrameTimes;
     std::vector<double> laterStartTimes;
     for (int i = 0; i < runs; ++i) {
         const double m = measure(display, minimal).painted;
         double f = 0;
+        double p = 0;
         if (!frameFile.empty()) {
             std::remove(frameFile.c_str());
-            f = interactive(measure(display, launcher, frameFile, true));  // keeps a new picture for the next one
+            const Timing first = measure(display, launcher, frameFile, true);  // keeps a new picture for the next one
+            f = interactive(first);
+            p = first.painted;
         }
         const Timing later = measure(display, launcher, {}, true);
         const double l = interactive(later);
@@ -161,6 +165,7 @@ int main(int argc, char** argv) {
         }
         minimalTimes.push_back(m);
         firstStartTimes.push_back(f);
+        firstPaintTimes.push_back(p);
         keptFrameTimes.push_back(later.painted);
         laterStartTimes.push_back(l);
     }
@@ -174,6 +179,8 @@ int main(int argc, char** argv) {
     if (!frameFile.empty()) {
         const double f = median(firstStartTimes);
         std::printf("  demo launcher, first start (no kept frame):       %8.1f ms   ratio %5.2f\n", f, f / m);
+        const double p = median(firstPaintTimes);
+        std::printf("  demo launcher, first start, first painted frame:  %8.1f ms   ratio %5.2f\n", p, p / m);
         const double k = median(keptFrameTimes);
         std::printf("  demo launcher, later start, kept frame shown:     %8.1f ms   ratio %5.2f\n", k, k / m);
     }
