@@ -184,14 +184,15 @@ int main(int argc, char** argv) {
     if (!splash.isVisible())
         splash.show();
 
-    ui::TFrmSetting settingDialog(platform.displayModes(), &splash);
-    controller.setSettingDialog(&settingDialog);
-    if (const auto* accountDialogs =
-            dynamic_cast<const core::WindowAccountDialogs*>(controller.subsystems().accountDialogs.get())) {
-        splash.addFrontWindow(accountDialogs->changePassword());
-        splash.addFrontWindow(accountDialogs->newAccount());
-    }
-    splash.addFrontWindow(&settingDialog);
+    // The dialogs are made when first opened; the settings dialog and two of the account dialogs then come in front
+    // with the launcher's windows.
+    controller.setSettingDialogFactory([&platform, &splash] {
+        auto* dialog = new ui::TFrmSetting(platform.displayModes(), &splash);  // owned by the splash window
+        splash.addFrontWindow(dialog);
+        return dialog;
+    });
+    if (auto* accountDialogs = dynamic_cast<core::WindowAccountDialogs*>(controller.subsystems().accountDialogs.get()))
+        accountDialogs->setFrontWindowSink([&splash](QWidget* window) { splash.addFrontWindow(window); });
     ui::TFrmSelPath selPathDialog(controller.record().nGMChannel, &splash);
 
     if (relocated)

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QWindow>
+#include <utility>
 
 #include "account/account_reply.h"
 #include "config/launcher_file.h"
@@ -15,6 +16,7 @@
 #include "identity/os_name.h"
 #include "net/network.h"
 #include "platform/platform.h"
+#include "platform/process_memory.h"
 #include "ui/dialogs/frm_setting.h"
 
 namespace oru::core {
@@ -25,6 +27,7 @@ constexpr int kStartupInterval = 10;
 constexpr int kMiniInterval = 1000;
 constexpr int kMiniDownInterval = 10;
 constexpr int kQueryInterval = 3000;
+constexpr int kReleaseQuietInterval = 2000;
 constexpr int kMaxDeferredTicks = 100;  // one second at the start-up timer's 10 ms
 constexpr int kLoginCodeType = 5;       // PhoneCodeParam's nType of a login code
 
@@ -62,6 +65,9 @@ TuClientApp::TuClientApp(Environment environment,
     connect(&m_timer, &QTimer::timeout, this, &TuClientApp::OnStartupTimer);
     connect(&m_miniTimer, &QTimer::timeout, this, &TuClientApp::OnMiniTimer);
     connect(&m_timerQuyery, &QTimer::timeout, this, &TuClientApp::OnQueryTimer);
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(kReleaseQuietInterval);
+    connect(&m_releaseTimer, &QTimer::timeout, this, [] { platform::ReleaseFreeHeap(); });
     connectSubsystems();
 
     if (const platform::MachineFacts* machine = m_env.machine) {
@@ -133,10 +139,6 @@ void TuClientApp::connectSubsystems() {
     });
 }
 
-void TuClientApp::setSettingDialog(ui::TFrmSetting* dialog) {
-    m_settingDialog = dialog;
-}
-
 QString TuClientApp::Title() const {
     return m_store.Title();
 }
@@ -194,6 +196,8 @@ void TuClientApp::PrintEx(const void*, const QString& message) {
 
 void TuClientApp::EnableLoginButtons(bool enabled) {
     m_status.EnableLoginButtons(enabled);
+    if (enabled)
+        m_releaseTimer.start();
 }
 
 void TuClientApp::showMessage(const QString& caption, const QString& text, Icon icon) {
@@ -436,6 +440,8 @@ void TuClientApp::OpenURL(const QString& url) {
 }
 
 void TuClientApp::ShowSetting() {
+    if (!m_settingDialog && m_makeSettingDialog)
+        m_settingDialog = std::exchange(m_makeSettingDialog, nullptr)();
     if (!m_settingDialog)
         return;
     CenterOverMainForm(m_settingDialog);
@@ -483,6 +489,12 @@ void TuClientApp::Start360() {
 }
 
 // ---- skin binding and control events
+
+void TuClientApp::bindWebBrowser(ui::TuWebBrowser* browser) {
+    m_controls.webBrowser = browser;
+    if (browser)
+        connect(browser, &ui::TuWebBrowser::pageLoaded, &m_releaseTimer, qOverload<>(&QTimer::start));
+}
 
 void TuClientApp::bindTreeView(ui::TuTreeView* tree) {
     m_controls.treeView = tree;

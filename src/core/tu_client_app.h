@@ -118,7 +118,9 @@ public:
 
     // Places a dialog over the centre of the main window.
     void CenterOverMainForm(QWidget* dialog) const;
-    void setSettingDialog(ui::TFrmSetting* dialog);
+    // Makes the settings dialog the first time the player opens it (it asks the display for its modes), so
+    // nothing of it stands between the start and the first frame.
+    void setSettingDialogFactory(std::function<ui::TFrmSetting*()> make) { m_makeSettingDialog = std::move(make); }
 
     // The splash window's one-second timer: running game processes (ids as decimal text) and the pending connect.
     QStringList& runningProcesses() override { return m_runningProcesses; }
@@ -163,7 +165,7 @@ public:
     void Start360() override;
 
     // ISkinBindingTarget
-    void bindWebBrowser(ui::TuWebBrowser* browser) override { m_controls.webBrowser = browser; }
+    void bindWebBrowser(ui::TuWebBrowser* browser) override;
     void bindCurProgressBar(ui::TuCurProgressBar* bar) override { m_controls.curProgressBar = bar; }
     void bindAllProgressBar(ui::TuAllProgressBar* bar) override { m_controls.allProgressBar = bar; }
     void bindInfLable(ui::TuInfLable* label) override { m_controls.infLable = label; }
@@ -208,10 +210,14 @@ private:
     QTimer m_miniTimer;      // FMiniTimer: the verification-code countdown
     QTimer m_miniDownTimer;  // FMiniDownTimer: created disabled and never used
     QTimer m_timerQuyery;    // FTimerQuyery: the scan-login poll
+    // Hands the heap's free pages back to the system once a burst of work (the directory read and the gate's
+    // answer that enable the login buttons, a notice page) has been quiet for a moment.
+    QTimer m_releaseTimer;
     PhoneCountdown m_phoneCountdown;
     ScanLoginPoll m_scanLoginPoll;
 
     QPointer<ui::TFrmSetting> m_settingDialog;
+    std::function<ui::TFrmSetting*()> m_makeSettingDialog;
     QStringList m_runningProcesses;
 
     // Determined once at creation and kept for every account request.

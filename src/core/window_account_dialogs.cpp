@@ -41,34 +41,56 @@ void WindowAccountDialogs::attach(TuClientApp& app) {
     m_app = &app;
     m_gate = &app.gateLink();
     m_gate->setAccountDialogs(this);
-    // Top-level windows of their own, made once with the controller's host and reused.
-    ui::IAccountDialogHost& host = app.accountPrompts();
-    m_changePassword = std::make_unique<ui::TFRMChangePWD>(host);
-    m_getBackPassword = std::make_unique<ui::TfrmGetBackPwd>(host);
-    m_newAccount = std::make_unique<ui::TFrmNewAccount>(host);
-    m_phoneRegAccount = std::make_unique<ui::TFrmPhoneRegAccount>(host);
+}
+
+// Top-level windows of their own, made with the controller's host the first time they are wanted: building their
+// fields and fonts would otherwise delay the launcher's first frame.
+template <class Dialog>
+Dialog* WindowAccountDialogs::made(std::unique_ptr<Dialog>& dialog, bool inFront) {
+    if (!dialog && m_app) {
+        dialog = std::make_unique<Dialog>(m_app->accountPrompts());
+        if (inFront && m_frontWindowSink)
+            m_frontWindowSink(dialog.get());
+    }
+    return dialog.get();
+}
+
+ui::TFrmNewAccount* WindowAccountDialogs::newAccount() {
+    return made(m_newAccount, true);
+}
+
+ui::TFRMChangePWD* WindowAccountDialogs::changePassword() {
+    return made(m_changePassword, true);
+}
+
+ui::TfrmGetBackPwd* WindowAccountDialogs::getBackPassword() {
+    return made(m_getBackPassword, false);
+}
+
+ui::TFrmPhoneRegAccount* WindowAccountDialogs::phoneRegAccount() {
+    return made(m_phoneRegAccount, false);
 }
 
 void WindowAccountDialogs::ShowNewAccount() {
-    if (!m_app)
-        return;
-    m_newAccount->enableButtons();
-    showCentred(*m_app, *m_newAccount);
+    if (ui::TFrmNewAccount* dialog = newAccount()) {
+        dialog->enableButtons();
+        showCentred(*m_app, *dialog);
+    }
 }
 
 void WindowAccountDialogs::ShowChangePassWord() {
-    if (m_app)
-        execCentred(*m_app, *m_changePassword);
+    if (ui::TFRMChangePWD* dialog = changePassword())
+        execCentred(*m_app, *dialog);
 }
 
 void WindowAccountDialogs::ShowGetBackPassWord() {
-    if (m_app)
-        execCentred(*m_app, *m_getBackPassword);
+    if (ui::TfrmGetBackPwd* dialog = getBackPassword())
+        execCentred(*m_app, *dialog);
 }
 
 void WindowAccountDialogs::ShowPhoneRegAccount() {
-    if (m_app)
-        showCentred(*m_app, *m_phoneRegAccount);
+    if (ui::TFrmPhoneRegAccount* dialog = phoneRegAccount())
+        showCentred(*m_app, *dialog);
 }
 
 void WindowAccountDialogs::closeNewAccount() {

@@ -1,11 +1,14 @@
-// The account maintenance dialogs on the window side: made once when the controller attaches them and reused;
-// centred over the main window when shown; closed or re-enabled by the login gate's account replies.
+// The account maintenance dialogs on the window side: each made the first time it is wanted and reused; centred
+// over the main window when shown; closed or re-enabled by the login gate's account replies.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/account_dialogs.h"
 #include "gatelink/gate_account_dialogs.h"
+
+class QWidget;
 
 namespace oru::gatelink {
 class GateLink;
@@ -39,15 +42,24 @@ public:
     void closeGetBackPassword() override;
     void enableGetBackPasswordSubmit() override;
 
-    // The dialogs (nullptr until attached).
-    ui::TFrmNewAccount* newAccount() const { return m_newAccount.get(); }
-    ui::TFRMChangePWD* changePassword() const { return m_changePassword.get(); }
-    ui::TfrmGetBackPwd* getBackPassword() const { return m_getBackPassword.get(); }
-    ui::TFrmPhoneRegAccount* phoneRegAccount() const { return m_phoneRegAccount.get(); }
+    // The dialogs, made on first use (nullptr until attached). A gate reply for a dialog not made yet has nothing
+    // to close or re-enable: a new dialog starts closed with its buttons enabled.
+    ui::TFrmNewAccount* newAccount();
+    ui::TFRMChangePWD* changePassword();
+    ui::TfrmGetBackPwd* getBackPassword();
+    ui::TFrmPhoneRegAccount* phoneRegAccount();
+
+    // Receives the new-account and change-password dialogs when they are made: the windows brought in front with
+    // the launcher's.
+    void setFrontWindowSink(std::function<void(QWidget*)> sink) { m_frontWindowSink = std::move(sink); }
 
 private:
+    template <class Dialog>
+    Dialog* made(std::unique_ptr<Dialog>& dialog, bool inFront);
+
     TuClientApp* m_app = nullptr;
     gatelink::GateLink* m_gate = nullptr;
+    std::function<void(QWidget*)> m_frontWindowSink;
     std::unique_ptr<ui::TFRMChangePWD> m_changePassword;
     std::unique_ptr<ui::TfrmGetBackPwd> m_getBackPassword;
     std::unique_ptr<ui::TFrmNewAccount> m_newAccount;

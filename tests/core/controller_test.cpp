@@ -518,12 +518,18 @@ TEST_F(ControllerTest, StartupCheckWaitsForTheFirstFrame) {
     EXPECT_FALSE(app->CheckVer());
 }
 
+// The dialog is made when the player first opens it, once.
 TEST_F(ControllerTest, SettingsDialogCancelWritesNothingAndOkSaves) {
     auto app = makeController();
     QWidget main;
     app->setMainWindow(&main);
     oru::ui::TFrmSetting dialog({{1024, 768, 32}, {1280, 720, 32}});
-    app->setSettingDialog(&dialog);
+    int made = 0;
+    app->setSettingDialogFactory([&] {
+        ++made;
+        return &dialog;
+    });
+    EXPECT_EQ(made, 0);
 
     QTimer::singleShot(0, &dialog, [&] {
         dialog.chkWindow->setChecked(false);
@@ -539,6 +545,7 @@ TEST_F(ControllerTest, SettingsDialogCancelWritesNothingAndOkSaves) {
         dialog.BitBtn1->click();
     });
     app->ShowSetting();
+    EXPECT_EQ(made, 1);
     EXPECT_TRUE(app->settings().display.fullScreen);
     EXPECT_EQ(app->settings().display.gameWidth, 1280);
     EXPECT_TRUE(readAll(iniPath()).contains("FullScreen=1"));

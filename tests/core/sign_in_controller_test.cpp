@@ -536,4 +536,47 @@ TEST_F(SignInControllerTest, TheSkinButtonsOpenTheAccountDialogs) {
     EXPECT_TRUE(log.isEmpty());
 }
 
+// The dialogs are made the first time they are wanted, once: a gate reply for a dialog never opened makes none, and
+// the new-account and change-password dialogs go to the windows brought in front when they are made.
+TEST_F(SignInControllerTest, AccountDialogsAreMadeWhenFirstWanted) {
+    makeSigningController();
+    ASSERT_NE(dialogs, nullptr);
+    const auto dialogCount = [] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            count += qobject_cast<QDialog*>(window) != nullptr;
+        return count;
+    };
+    QList<QWidget*> inFront;
+    dialogs->setFrontWindowSink([&](QWidget* window) { inFront << window; });
+    const int before = dialogCount();
+
+    dialogs->closeNewAccount();
+    dialogs->enableNewAccountOk();
+    dialogs->closeChangePassword();
+    dialogs->enableChangePasswordSubmit();
+    dialogs->closeGetBackPassword();
+    dialogs->enableGetBackPasswordSubmit();
+    EXPECT_EQ(dialogCount(), before);
+    EXPECT_TRUE(inFront.isEmpty());
+
+    app->ShowNewAccount();
+    ASSERT_EQ(inFront.size(), 1);
+    EXPECT_EQ(inFront.front(), dialogs->newAccount());
+    EXPECT_TRUE(dialogs->newAccount()->isVisible());
+    dialogs->closeNewAccount();
+    app->ShowNewAccount();
+    EXPECT_EQ(inFront.size(), 1) << "made once and reused";
+    EXPECT_EQ(dialogCount(), before + 1);
+    dialogs->closeNewAccount();
+
+    EXPECT_NE(dialogs->phoneRegAccount(), nullptr);
+    EXPECT_NE(dialogs->getBackPassword(), nullptr);
+    EXPECT_EQ(inFront.size(), 1) << "only two of the dialogs come in front with the launcher";
+    EXPECT_EQ(inFront.value(0), dialogs->newAccount());
+    dialogs->changePassword();
+    EXPECT_EQ(inFront, (QList<QWidget*>{dialogs->newAccount(), dialogs->changePassword()}));
+    EXPECT_EQ(dialogCount(), before + 4);
+}
+
 }  // namespace

@@ -71,6 +71,23 @@ QByteArray pngBytes(QColor colour) {
 
 }  // namespace
 
+// A picture drawn once can forget its pixels and decode them again when asked; one made from an image has no bytes
+// to decode, so it keeps them.
+TEST(SkinPicture, ReleasedPixelsAreDecodedAgain) {
+    const ControlPicture fromFile = ControlPicture::fromFileBytes(pngBytes(QColor(200, 30, 10)));
+    const qint64 firstDecode = fromFile.image().cacheKey();
+    fromFile.releaseImage();
+    EXPECT_EQ(fromFile.image().pixel(2, 2), qRgba(200, 30, 10, 255));
+    EXPECT_NE(fromFile.image().cacheKey(), firstDecode) << "decoded anew";
+
+    QImage source(6, 4, QImage::Format_ARGB32);
+    source.fill(qRgba(200, 30, 10, 255));
+    const ControlPicture fromImage = ControlPicture::fromImage(source);
+    fromImage.releaseImage();
+    EXPECT_EQ(fromImage.image().pixel(2, 2), qRgba(200, 30, 10, 255));
+    EXPECT_FALSE(fromImage.fileBytes().isEmpty());
+}
+
 // Pictures keep size and format from the header and decode their pixels once, on first use; pixel data that turn
 // out broken give a null image, not a crash.
 TEST(SkinPicture, DecodesOnFirstUseSharedByCopies) {

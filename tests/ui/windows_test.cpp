@@ -320,6 +320,33 @@ TEST(SplashLayer, DrawsHiddenImagesWithTheColourKeyTransparent) {
     EXPECT_EQ(qAlpha(seen.pixel(20 + 2, 30 + 2)), 0);
 }
 
+// A picture covering the whole window is the layer's start; later pictures are drawn over it, and the control's own
+// picture keeps its colour key.
+TEST(SplashLayer, StartsFromAPictureCoveringTheWindow) {
+    QImage back(100, 60, QImage::Format_ARGB32);
+    back.fill(QColor(30, 40, 50));
+    for (int x = 0; x < 10; ++x)
+        back.setPixelColor(x, 0, QColor(255, 0, 255));
+    QImage front(40, 20, QImage::Format_ARGB32);
+    front.fill(QColor(255, 0, 255));
+    front.setPixelColor(15, 10, QColor(10, 200, 30));
+    SkinComponent tree = keyedFormWithImage(back, QPoint(0, 0));
+    SkinComponent over = keyedFormWithImage(front, QPoint(20, 30)).children.front();
+    over.name = "Front";
+    tree.children.append(over);
+    Loaded loaded = load(blockFromTree(tree), nullptr);
+
+    const QImage layer = loaded.splash->layer().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(layer.size(), QSize(100, 60));
+    EXPECT_EQ(qAlpha(layer.pixel(5, 0)), 0);  // the background's key colour
+    EXPECT_EQ(layer.pixelColor(5, 5), QColor(30, 40, 50));
+    EXPECT_EQ(layer.pixelColor(20 + 15, 30 + 10), QColor(10, 200, 30));
+    EXPECT_EQ(layer.pixelColor(20 + 2, 30 + 2), QColor(30, 40, 50));  // under the front picture's key colour
+    const auto* background = loaded.find<TuImage>(QStringLiteral("Back"));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->picture().image().pixelColor(5, 0), QColor(255, 0, 255));
+}
+
 TEST(SplashWindow, TakesTheTitleAndMovesWithTheMainWindowAsOne) {
     RecordingSplashHost host;
     Loaded loaded = load(blockFromText("object MainForm: TMainForm\n  Color = clFuchsia\n  TransparentColor = True\n"

@@ -16,14 +16,17 @@ const QByteArray& emptyBytes() {
     return empty;
 }
 
-// A reader for the graphic. Naming the format we recognise spares Qt from asking every installed image plugin
-// (and loading its library) what the bytes are; other formats are still found by content.
+// A reader for the graphic. Naming the format we recognise, with detection off, spares Qt from asking every
+// installed image plugin (and loading its library) whether it claims that format; other formats are still found by
+// content.
 void prepareReader(QImageReader& reader, const QByteArray& fileBytes) {
     const QByteArray known = skinGraphicFormat(fileBytes);
-    if (known.isEmpty())
+    if (known.isEmpty()) {
         reader.setDecideFormatFromContent(true);
-    else
+    } else {
         reader.setFormat(known);
+        reader.setAutoDetectImageFormat(false);
+    }
     // Bounds the decoder's allocation for hostile sizes; set once, as decodes also run on worker threads.
     static const bool limited = [] {
         QImageReader::setAllocationLimit(256);
@@ -80,9 +83,8 @@ ControlPicture ControlPicture::fromImage(const QImage& image) {
     if (image.isNull())
         return picture;
     auto data = std::make_shared<Data>();
-    QBuffer buffer(&data->bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // The PNG bytes are made when first asked for: writing asks every image plugin, loading each library.
+    data->encodePending = true;
     data->format = "png";
     data->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     data->size = data->image.size();
@@ -112,8 +114,23 @@ void ControlPicture::decodeAhead() const {
     QThreadPool::globalInstance()->start([task] { (*task)(); });
 }
 
+void ControlPicture::releaseImage() const {
+    if (!m_data || !m_data->decoded || m_data->encodePending || m_data->bytes.isEmpty())
+        return;
+    m_data->image = QImage();
+    m_data->decoded = false;
+}
+
 const QByteArray& ControlPicture::fileBytes() const {
-    return m_data ? m_data->bytes : emptyBytes();
+    if (!m_data)
+        return emptyBytes();
+    if (m_data->encodePending) {
+        QBuffer buffer(&m_data->bytes);
+        buffer.open(QIODevice::WriteOnly);
+        m_data->image.save(&buffer, "PNG");
+        m_data->encodePending = false;
+    }
+    return m_data->bytes;
 }
 
 const QByteArray& ControlPicture::format() const {

@@ -27,6 +27,9 @@ public:
     // Starts decoding on a worker thread, so the picture of a control about to be shown is ready by its first
     // paint; image() then takes the result (waiting for it if need be). Copies share the one decode.
     void decodeAhead() const;
+    // Forgets the decoded pixels of a picture that has its file bytes (every copy shares them); the next image() call
+    // decodes them again. For pictures that were drawn once and are not shown.
+    void releaseImage() const;
     QPixmap pixmap() const { return QPixmap::fromImage(image()); }
     QSize size() const { return m_data ? m_data->size : QSize(); }
     const QByteArray& fileBytes() const;
@@ -38,6 +41,7 @@ private:
         QByteArray format;
         QSize size;
         bool decoded = false;
+        bool encodePending = false;  // made from an image: bytes are written on first use
         QImage image;
         std::shared_future<QImage> pending;
     };

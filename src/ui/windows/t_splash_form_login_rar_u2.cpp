@@ -9,11 +9,13 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ui/controls/splash_host.h"
 #include "ui/controls/tu_image.h"
 #include "ui/controls/tu_tree_view.h"
+#include "ui/controls/ui_log.h"
 #include "ui/controls/window_dragger.h"
 #include "ui/windows/t_main_form.h"
 
@@ -97,19 +99,39 @@ void TSplashForm_Login_RarU2::UpdateForm() {
         update();
         return;
     }
-    QImage layer(size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    QImage layer;
     if (m_mainForm) {
         const QRgb key = m_mainForm->TransparentColorValue().rgb() | 0xFF000000u;
         const bool keyed = m_mainForm->TransparentColor();
-        QPainter painter(&layer);
+        std::optional<QPainter> painter;
         for (QObject* child : m_mainForm->children()) {
             auto* image = qobject_cast<TuImage*>(child);
             if (!image || image->Tag() != 9999 || image->picture().isNull())
                 continue;
             const QImage& picture = image->picture().image();
-            painter.drawImage(image->pos(), keyed ? withoutKeyColour(picture, key) : picture);
+            // A first picture that covers the whole layer is the layer: drawn over transparency it would come out
+            // the same, and the window's size of pixels is neither cleared nor copied once more.
+            if (layer.isNull() && image->pos().isNull() && picture.size() == size() &&
+                picture.format() == QImage::Format_ARGB32_Premultiplied) {
+                layer = keyed ? withoutKeyColour(picture, key) : picture;
+                continue;
+            }
+            if (layer.isNull()) {
+                layer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+                layer.fill(Qt::transparent);
+            }
+            if (!painter)
+                painter.emplace(&layer);
+            painter->drawImage(image->pos(), keyed ? withoutKeyColour(picture, key) : picture);
         }
+        // The hidden pictures live on in the layer; their own pixels are decoded again only if the layer is redrawn.
+        for (QObject* child : m_mainForm->children())
+            if (auto* image = qobject_cast<TuImage*>(child); image && image->Tag() == 9999 && !image->isAnimated())
+                image->picture().releaseImage();
+    }
+    if (layer.isNull()) {
+        layer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
     }
     m_layer = layer;
     m_firstFrame = QImage();
@@ -215,6 +237,13 @@ void TSplashForm_Login_RarU2::paintEvent(QPaintEvent*) {
         }
     }
     // Work that waits for the frame: queued, so it runs once this frame has reached the screen.
+    if (!m_skinFrameShown && m_firstFrame.isNull() && m_mainForm && m_mainForm->SkinLoaded()) {
+        m_skinFrameShown = true;
+        // The start-up benchmark times the interactive window by this line (a kept first frame looks the same), so
+        // it goes first.
+        QMetaObject::invokeMethod(
+            this, [] { qCDebug(lcUi) << "the skin's own first frame is on screen"; }, Qt::QueuedConnection);
+    }
     QMetaObject::invokeMethod(this, &TSplashForm_Login_RarU2::painted, Qt::QueuedConnection);
     if (m_inputRegionPending) {
         m_inputRegionPending = false;

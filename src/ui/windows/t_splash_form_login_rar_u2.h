@@ -79,6 +79,7 @@ private:
     QTimer m_timer;
     bool m_display32 = false;
     bool m_inputRegionPending = false;
+    bool m_skinFrameShown = false;
 };
 
 }  // namespace oru::ui

@@ -1,0 +1,9 @@
+// The C library's heap: handing its free pages back to the system.
+#pragma once
+
+namespace oru::platform {
+
+// Returns the heap's free pages to the system, once a burst of work (start-up, a directory read) is over.
+void ReleaseFreeHeap();
+
+}  // namespace oru::platform
