@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "common/base64.h"
+#include "common/bounded_read.h"
 #include "config/password_codec.h"
 #include "core/core_log.h"
 #include "core/profile_file.h"
@@ -75,7 +76,7 @@ void LoadServerInfoCache(const QString& path, const config::CodecPasswords& code
     if (!file.open(QIODevice::ReadOnly))
         return;
     // Read one byte past the bound, so a file that grows meanwhile is caught as well.
-    const QByteArray bytes = file.read(kServerInfoCacheLimit + 1);
+    const QByteArray bytes = common::ReadBounded(file, kServerInfoCacheLimit + 1);
     if (bytes.size() > kServerInfoCacheLimit) {
         qCWarning(lcCore).noquote() << "server information cache" << path << "is over the bound of"
                                     << kServerInfoCacheLimit << "bytes; not read";

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "common/bounded_read.h"
 #include "net/byte_array_sink.h"
 #include "net/network.h"
 #include "net/request.h"
@@ -27,7 +28,7 @@ QString localVersion(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return VersionOf(file.read(kMaxVersionFileBytes)).value_or(QString());
+    return VersionOf(common::ReadBounded(file, kMaxVersionFileBytes)).value_or(QString());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "common/bounded_read.h"
 #include "platform/linux/registry_file.h"
 
 namespace oru::platform {
@@ -36,7 +37,7 @@ bool load(const QString& path, RegistryFile* file) {
     }
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    *file = RegistryFile::parse(in.read(kMaxFileSize));
+    *file = RegistryFile::parse(common::ReadBounded(in, kMaxFileSize));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QTextDocument>
 
+#include "common/bounded_read.h"
 #include "net/network.h"
 #include "ui/controls/page_text.h"
 #endif
@@ -64,7 +65,7 @@ void TuWebBrowser::navigate(const QUrl& url) {
             emit pageLoaded(false);
             return;
         }
-        showPage(file.read(kMaxBody), url);
+        showPage(common::ReadBounded(file, kMaxBody), url);
         emit pageLoaded(true);
         return;
     }
@@ -100,7 +101,7 @@ void TuWebBrowser::finished(QNetworkReply* reply, bool isPage) {
             return;
         m_pageReply = nullptr;
         if (ok)
-            showPage(reply->read(kMaxBody), reply->url());
+            showPage(common::ReadBounded(*reply, kMaxBody), reply->url());
         emit pageLoaded(ok);
         return;
     }
@@ -108,7 +109,7 @@ void TuWebBrowser::finished(QNetworkReply* reply, bool isPage) {
     m_pending.remove(url);
     QImage image;
     if (ok)
-        image.loadFromData(reply->read(kMaxBody));
+        image.loadFromData(common::ReadBounded(*reply, kMaxBody));
     m_images.insert(url, image);
     if (!image.isNull()) {
         document()->addResource(QTextDocument::ImageResource, url, image);
