@@ -122,6 +122,43 @@ TEST(SingleInstance, LocksArePerTitleInProcess) {
     EXPECT_NE(a.lockFilePath(QStringLiteral("T/1")), a.lockFilePath(QStringLiteral("T/2")));
 }
 
+// A launcher killed while it took its lock can leave the lock file empty or half written; that never keeps the
+// title locked, and a lock held by a live process is never taken, whatever its file holds.
+TEST(SingleInstance, OnlyALiveHolderKeepsTheLockWhateverTheFileHolds) {
+    const QByteArray leftovers[] = {"", "12", "999999999\noru-launcher\n", "\xff\xfe garbage"};
+    for (const QByteArray& left : leftovers) {
+        SCOPED_TRACE(left.toStdString());
+        QTemporaryDir runtime;
+        oru::platform::LinuxInstances starting(runtime.path());
+        const QString title = QStringLiteral("甲服");
+        QDir().mkpath(starting.instancesFolder());
+        QFile file(starting.lockFilePath(title));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(left);
+        file.close();
+        EXPECT_TRUE(starting.acquireInstance(title));
+        oru::platform::LinuxInstances second(runtime.path());
+        EXPECT_FALSE(second.acquireInstance(title));
+    }
+}
+
+// The game a launcher starts outlives it; it must not keep the launcher's title.
+TEST(SingleInstance, AProgramTheLauncherStartedDoesNotHoldItsTitle) {
+    QTemporaryDir runtime;
+    const QString title = QStringLiteral("甲服");
+    QProcess game;
+    {
+        oru::platform::LinuxInstances launcher(runtime.path());
+        ASSERT_TRUE(launcher.acquireInstance(title));
+        game.start(QStringLiteral("/bin/sleep"), {QStringLiteral("5")});
+        ASSERT_TRUE(game.waitForStarted(5000));
+    }
+    oru::platform::LinuxInstances next(runtime.path());
+    EXPECT_TRUE(next.acquireInstance(title));
+    game.kill();
+    game.waitForFinished(5000);
+}
+
 // What a peer of the activation socket sends: only a line within the read limit asks for the window, and the
 // launcher hangs up after one read whatever came.
 TEST(SingleInstance, ActivationSocketReadsOneBoundedLine) {

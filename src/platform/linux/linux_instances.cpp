@@ -1,6 +1,9 @@
 // Instance locks and activation sockets on Linux.
 #include "platform/linux/linux_instances.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,6 +11,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+
 #include <cerrno>
 #include <csignal>
 #include <limits>
@@ -38,6 +42,8 @@ LinuxInstances::~LinuxInstances() {
         m_server->close();
         QFile::remove(path);
     }
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
 }
 
 QString LinuxInstances::instancesFolder() const {
@@ -52,15 +58,27 @@ QString LinuxInstances::lockFilePath(const QString& title) const {
 
 bool LinuxInstances::acquireInstance(const QString& title) {
     QDir().mkpath(instancesFolder());
-    auto lock = std::make_unique<QLockFile>(lockFilePath(title));
-    // A lock whose process has ended is taken over; age alone never makes it stale.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        // Anything but "held by a live launcher" counts as no launcher running, as long as no other one answers.
-        if (lock->error() == QLockFile::LockFailedError)
-            return false;
+    // Close-on-exec: the game and the update script must not inherit the title.
+    const QByteArray path = QFile::encodeName(lockFilePath(title));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        int rc;
+        do
+            rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const bool heldByAnother = errno == EWOULDBLOCK;
+            ::close(fd);
+            // Held by a live launcher; any other failure counts as no launcher running, as long as no other one
+            // answers.
+            if (heldByAnother)
+                return false;
+        } else {
+            if (m_lockFd >= 0)
+                ::close(m_lockFd);
+            m_lockFd = fd;
+        }
     }
-    m_lock = std::move(lock);
     removeDeadSockets();
 
     if (!m_server) {

@@ -2,9 +2,7 @@
 // launcher in a shared folder, which a later start uses to ask every launcher to come forward.
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
-#include <memory>
 
 #include "platform/instances.h"
 
@@ -34,7 +32,9 @@ private:
     void removeDeadSockets() const;
 
     QString m_runtimeFolder;
-    std::unique_ptr<QLockFile> m_lock;
+    // An flock(2)-locked descriptor of the title's lock file, held while the launcher runs: the kernel lets go of it
+    // when the process ends however it ends, so no content of the file can keep a title locked.
+    int m_lockFd = -1;
     QLocalServer* m_server = nullptr;
     std::function<void()> m_activationHandler;
 };
