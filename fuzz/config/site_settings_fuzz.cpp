@@ -11,10 +11,28 @@ using oru::config::SiteSettings;
 namespace {
 
 QStringList values(const SiteSettings& s) {
-    return {s.accountBaseUrl,   s.accountSignKey, s.accountExtraParam,   s.accountQQLogin,    s.accountWeChatLogin,
-            s.directoryApiKey,  s.outerPassword,  s.innerPassword,       s.skinPassword,      s.launchPassword,
-            s.settingsPassword, s.gateAlphabet,   s.gateDefaultPassword, s.gateTokenPassword, s.gateAnswerPassword,
-            s.envMarker,        s.envKey,         s.albumOrigin,         s.netdisk360Origin,  s.ansiCodepage,
+    return {s.accountBaseUrl,
+            s.accountSignKey,
+            s.accountExtraParam,
+            s.accountQQLogin,
+            s.accountWeChatLogin,
+            s.directoryApiKey,
+            s.outerPassword,
+            s.innerPassword,
+            s.skinPassword,
+            s.launchPassword,
+            s.settingsPassword,
+            s.gateAlphabet,
+            s.gateDefaultPassword,
+            s.gateTokenPassword,
+            s.gateAnswerPassword,
+            s.envMarker,
+            s.envKey,
+            s.albumOrigin,
+            s.netdisk360Origin,
+            s.ansiCodepage,
+            s.unpackMaxRatio,
+            s.unpackMaxTotalMiB,
             s.exeRunner};
 }
 

@@ -42,6 +42,7 @@
 #include "update/modify_exe_file_name.h"
 #include "update/package_unzip.h"
 #include "update/self_update_script.h"
+#include "update/unpack_limits.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     const QString launcherFolder = QFileInfo(launcherPath).absolutePath();
     const config::SiteSettings site = config::SiteSettings::load(launcherFolder);
     config::UseAnsiCodePage(site.platform());
+    update::UseUnpackLimits(update::UnpackLimitsFrom(site.update()));
 
     // Module-level work: the skin's control classes, the RAR library.
     ui::ControlRegistry::standard();

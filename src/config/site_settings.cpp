@@ -66,6 +66,16 @@ bool isGateAlphabet(const QString& v) {
     return seen.size() == 64;
 }
 
+// A decimal count that fits the bounds it sets (at most 12 digits).
+bool isCount(const QString& v) {
+    if (v.isEmpty() || v.size() > 12)
+        return false;
+    for (QChar c : v)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 bool isSwitch(const QString& v) {
     return v == QLatin1String("0") || v == QLatin1String("1");
 }
@@ -113,6 +123,8 @@ const std::vector<Key>& keys() {
          "10 printable ASCII characters"},
         {"update", "album_origin", &SiteSettings::albumOrigin, isWebOrigin, "an http:// or https:// origin"},
         {"update", "netdisk360_origin", &SiteSettings::netdisk360Origin, isWebOrigin, "an http:// or https:// origin"},
+        {"update", "unpack_max_ratio", &SiteSettings::unpackMaxRatio, isCount, "a whole number (0: no bound)"},
+        {"update", "unpack_max_total_mib", &SiteSettings::unpackMaxTotalMiB, isCount, "a whole number (0: no bound)"},
         {"platform", "ansi_codepage", &SiteSettings::ansiCodepage,
          [](const QString& v) { return isPrintableAscii(v) && common::isKnownAnsiCodePage(v.toLatin1()); },
          "a code page name that iconv knows"},
@@ -156,6 +168,8 @@ SiteSettings SiteSettings::defaults() {
     s.envKey = QStringLiteral("9Rt5ZpLc3D");
     s.albumOrigin = QStringLiteral("https://album.oru-games.example");
     s.netdisk360Origin = QStringLiteral("https://netdisk360.oru-games.example");
+    s.unpackMaxRatio = QStringLiteral("1000");
+    s.unpackMaxTotalMiB = QStringLiteral("8192");
     s.ansiCodepage = QStringLiteral("CP936");
     s.exeRunner = QString();
     return s;

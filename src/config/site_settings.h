@@ -43,6 +43,9 @@ struct EnvSettings {  // [env]
 struct UpdateSettings {  // [update]
     QString albumOrigin;
     QString netdisk360Origin;
+    // Bounds on unpacking one archive, decimal; "0" turns a bound off.
+    QString unpackMaxRatio;     // an entry may expand to at most this many times its packed size
+    QString unpackMaxTotalMiB;  // what one archive may write in all, in MiB
 };
 
 struct PlatformSettings {  // [platform]

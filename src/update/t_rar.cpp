@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <limits>
+
+#include "update/unpack_limits.h"
 
 namespace oru::update {
 namespace {
@@ -102,6 +105,14 @@ bool TRAR::loadLibrary() {
     }
     m_module = module;
     m_api = std::move(api);
+    // Our own library also takes the unpacking bounds; another unrar library simply lacks the call.
+    using SetLimits = void (*)(unsigned long long, unsigned long long);
+    if (auto setLimits = reinterpret_cast<SetLimits>(dlsym(module, "RARSetExtractLimits"))) {
+        // The library reads 0 as "its own default", so a bound turned off is passed as the largest one.
+        const auto bound = [](quint64 value) { return value ? value : std::numeric_limits<quint64>::max(); };
+        const ZipLimits limits = ProcessUnpackLimits();
+        setLimits(bound(limits.maxRatio), bound(limits.maxTotalBytes));
+    }
     if (m_api->getDllVersion() < 4 && OnLibraryWarning)
         OnLibraryWarning(QStringLiteral("error"),
                          QStringLiteral("The RAR library is too old. Please download the newest unrar.dll from "

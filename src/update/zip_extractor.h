@@ -8,17 +8,12 @@
 #include <string>
 
 #include "update/entry_writer.h"
+#include "update/unpack_limits.h"
 #include "update/zip_directory.h"
 
 struct archive;
 
 namespace oru::update {
-
-// 0 turns a bound off.
-struct ZipLimits {
-    quint64 maxRatio = 1000;             // an entry may expand to at most this many times its compressed size
-    quint64 maxTotalBytes = 8ull << 30;  // all chosen entries together
-};
 
 // Synchronous; run it on a worker thread. One instance per archive run; not shared between threads, except the
 // cancel flag, which any thread may set.
@@ -34,6 +29,7 @@ public:
 
     // Which entries to unpack; without one, all.
     void setSelector(Selector selector) { m_selector = std::move(selector); }
+    // The process's bounds unless set here.
     void setLimits(const ZipLimits& limits) { m_limits = limits; }
     void setCancelFlag(const std::atomic_bool* cancel) { m_cancel = cancel; }
     void setOnFileBegin(FileBegin callback) { m_onFileBegin = std::move(callback); }
@@ -70,7 +66,7 @@ private:
     bool readFile(struct archive* reader, EntryWriter& writer, const ZipEntry& entry, QString* error);
 
     Selector m_selector;
-    ZipLimits m_limits;
+    ZipLimits m_limits = ProcessUnpackLimits();
     const std::atomic_bool* m_cancel = nullptr;
     FileBegin m_onFileBegin;
     FileProgress m_onFileProgress;

@@ -74,7 +74,9 @@ TEST_F(SiteSettingsTest, LauncherFolderFileOverridesAndTheNamedFileWins) {
                                 "[directory]\n"
                                 "api_key=ZZZZYYYYXXXXWWWW\n"
                                 "[update]\n"
-                                "album_origin = \"http://127.0.0.1:9001\"\n");
+                                "album_origin = \"http://127.0.0.1:9001\"\n"
+                                "unpack_max_ratio = 50\n"
+                                "unpack_max_total_mib = 0\n");
     QStringList warnings;
     SiteSettings local = SiteSettings::load(dir.path(), &warnings);
     EXPECT_EQ(local.accountBaseUrl, QStringLiteral("http://127.0.0.1:9000"));
@@ -87,6 +89,8 @@ TEST_F(SiteSettingsTest, LauncherFolderFileOverridesAndTheNamedFileWins) {
     EXPECT_EQ(both.accountBaseUrl, QStringLiteral("http://127.0.0.1:9000"));
     EXPECT_EQ(both.directoryApiKey, QStringLiteral("ZZZZYYYYXXXXWWWW"));
     EXPECT_EQ(both.albumOrigin, QStringLiteral("http://127.0.0.1:9001"));
+    EXPECT_EQ(both.unpackMaxRatio, QStringLiteral("50"));
+    EXPECT_EQ(both.unpackMaxTotalMiB, QStringLiteral("0"));
     EXPECT_EQ(both.skinPassword, SiteSettings::defaults().skinPassword);
 }
 
@@ -110,6 +114,9 @@ TEST_F(SiteSettingsTest, WrongLengthValuesKeepTheDefaultWithAWarning) {
         {"[codec]\nouter_password = 7E2A91F0\n", &SiteSettings::outerPassword},
         {"[env]\nmarker = Hx2b\n", &SiteSettings::envMarker},
         {"[platform]\nansi_codepage = NOT-A-CODEPAGE\n", &SiteSettings::ansiCodepage},
+        {"[update]\nunpack_max_ratio = -5\n", &SiteSettings::unpackMaxRatio},
+        {"[update]\nunpack_max_total_mib = 1e3\n", &SiteSettings::unpackMaxTotalMiB},
+        {"[update]\nunpack_max_total_mib = 1234567890123\n", &SiteSettings::unpackMaxTotalMiB},
     };
     for (const auto& c : cases) {
         SiteSettings s = defaults;

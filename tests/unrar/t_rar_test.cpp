@@ -9,6 +9,7 @@
 #include "unrar/rar_library_file.h"
 #include "unrar/rar_test_support.h"
 #include "update/t_rar.h"
+#include "update/unpack_limits.h"
 
 namespace oru::testing {
 namespace {
@@ -171,6 +172,23 @@ TEST_P(RarComponent, MissingVolumeFailsUnlessTheEventNamesIt) {
     ASSERT_TRUE(m_rar.Extract(m_out, true));
     EXPECT_EQ(changes, QStringList({"v.part2.rar", "moved.bin"}));
     EXPECT_EQ(readAll(m_out + "/big.bin"), QByteArray(3000, 'v'));
+}
+
+TEST_P(RarComponent, TheProcessUnpackBoundsReachTheLibrary) {
+    const update::ZipLimits earlier = update::ProcessUnpackLimits();
+    update::UseUnpackLimits({0, 4096});  // b.bin holds 5000 bytes
+    const bool opened = m_rar.OpenFile(m_archive);
+    const bool extracted = opened && m_rar.Extract(m_out, true);
+    update::UseUnpackLimits(earlier);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(extracted);
+    EXPECT_FALSE(QFileInfo::exists(m_out + "/b.bin"));
+
+    TRAR unbounded;  // loaded with the bounds back in place
+    unbounded.DllName = m_rar.DllName;
+    ASSERT_TRUE(unbounded.OpenFile(m_archive));
+    ASSERT_TRUE(unbounded.Extract(m_out, true));
+    EXPECT_EQ(readAll(m_out + "/b.bin"), QByteArray(5000, 'b'));
 }
 
 TEST_P(RarComponent, NonArchiveFailsWithoutListing) {
