@@ -1,7 +1,8 @@
-// AES-128 key expansion and inverse-cipher schedule of the gate coder; the block operation comes from OpenSSL.
+// AES-128 of the gate coder: key expansion, the equivalent inverse cipher's schedule and the block operations.
+// Headers are two blocks per message, so a plain byte-wise cipher is plenty, and it keeps libcrypto out of a
+// launcher that only talks to its gate.
 #include "gatelink/message_coder.h"
 
-#include <openssl/evp.h>
 #include <cstring>
 
 #include "gatelink/gate_text.h"
@@ -52,6 +53,54 @@ constexpr std::array<uint8_t, 256> makeSbox() {
 constexpr std::array<uint8_t, 256> kSbox = makeSbox();
 static_assert(kSbox[0x00] == 0x63 && kSbox[0x53] == 0xed && kSbox[0xff] == 0x16);
 
+constexpr std::array<uint8_t, 256> makeInverseSbox() {
+    std::array<uint8_t, 256> inverse{};
+    for (int x = 0; x < 256; ++x)
+        inverse[kSbox[x]] = static_cast<uint8_t>(x);
+    return inverse;
+}
+
+constexpr std::array<uint8_t, 256> kInverseSbox = makeInverseSbox();
+static_assert(kInverseSbox[0x63] == 0x00 && kInverseSbox[0x16] == 0xff);
+
+// The state as the input bytes stand: byte 4c + r is row r of column c.
+using State = std::array<uint8_t, 16>;
+
+void addRoundKey(State& s, const TMessageCoder::KeySchedule& schedule, int round) {
+    for (int c = 0; c < 4; ++c) {
+        const uint32_t w = schedule[round * 4 + c];
+        s[4 * c + 0] ^= static_cast<uint8_t>(w >> 24);
+        s[4 * c + 1] ^= static_cast<uint8_t>(w >> 16);
+        s[4 * c + 2] ^= static_cast<uint8_t>(w >> 8);
+        s[4 * c + 3] ^= static_cast<uint8_t>(w);
+    }
+}
+
+void substitute(State& s, const std::array<uint8_t, 256>& box) {
+    for (uint8_t& b : s)
+        b = box[b];
+}
+
+// Row r moves r places left (right when inverse).
+void shiftRows(State& s, bool inverse) {
+    const State in = s;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 1; r < 4; ++r)
+            s[4 * c + r] = in[4 * ((inverse ? c + 4 - r : c + r) % 4) + r];
+}
+
+void mixColumns(State& s) {
+    for (int c = 0; c < 4; ++c) {
+        uint8_t* col = &s[4 * c];
+        const uint8_t a0 = col[0], a1 = col[1], a2 = col[2], a3 = col[3];
+        const uint8_t all = a0 ^ a1 ^ a2 ^ a3;
+        col[0] = static_cast<uint8_t>(a0 ^ all ^ xtime(a0 ^ a1));
+        col[1] = static_cast<uint8_t>(a1 ^ all ^ xtime(a1 ^ a2));
+        col[2] = static_cast<uint8_t>(a2 ^ all ^ xtime(a2 ^ a3));
+        col[3] = static_cast<uint8_t>(a3 ^ all ^ xtime(a3 ^ a0));
+    }
+}
+
 uint32_t subWord(uint32_t w) {
     return (uint32_t(kSbox[w >> 24]) << 24) | (uint32_t(kSbox[(w >> 16) & 0xff]) << 16) |
            (uint32_t(kSbox[(w >> 8) & 0xff]) << 8) | uint32_t(kSbox[w & 0xff]);
@@ -71,36 +120,56 @@ uint32_t invMixColumn(uint32_t w) {
     return (uint32_t(b0) << 24) | (uint32_t(b1) << 16) | (uint32_t(b2) << 8) | b3;
 }
 
-// Round key `round` of a schedule as the 16 key bytes it stands for.
-std::array<unsigned char, 16> roundKeyBytes(const TMessageCoder::KeySchedule& schedule, int round) {
-    std::array<unsigned char, 16> out{};
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t w = schedule[round * 4 + i];
-        out[i * 4 + 0] = static_cast<unsigned char>(w >> 24);
-        out[i * 4 + 1] = static_cast<unsigned char>(w >> 16);
-        out[i * 4 + 2] = static_cast<unsigned char>(w >> 8);
-        out[i * 4 + 3] = static_cast<unsigned char>(w);
+void invMixColumns(State& s) {
+    for (int c = 0; c < 4; ++c) {
+        const uint32_t column = (uint32_t(s[4 * c]) << 24) | (uint32_t(s[4 * c + 1]) << 16) |
+                                (uint32_t(s[4 * c + 2]) << 8) | uint32_t(s[4 * c + 3]);
+        const uint32_t mixed = invMixColumn(column);
+        s[4 * c + 0] = static_cast<uint8_t>(mixed >> 24);
+        s[4 * c + 1] = static_cast<uint8_t>(mixed >> 16);
+        s[4 * c + 2] = static_cast<uint8_t>(mixed >> 8);
+        s[4 * c + 3] = static_cast<uint8_t>(mixed);
+    }
+}
+
+void encryptBlock(State& s, const TMessageCoder::KeySchedule& w) {
+    addRoundKey(s, w, 0);
+    for (int round = 1; round <= 10; ++round) {
+        substitute(s, kSbox);
+        shiftRows(s, false);
+        if (round < 10)
+            mixColumns(s);
+        addRoundKey(s, w, round);
+    }
+}
+
+// The equivalent inverse cipher, on the schedule with InvMixColumns applied to rounds 1 to 9.
+void decryptBlock(State& s, const TMessageCoder::KeySchedule& dw) {
+    addRoundKey(s, dw, 10);
+    for (int round = 9; round >= 0; --round) {
+        substitute(s, kInverseSbox);
+        shiftRows(s, true);
+        if (round > 0)
+            invMixColumns(s);
+        addRoundKey(s, dw, round);
+    }
+}
+
+// Whole 16-byte blocks only; a trailing partial block is left out.
+QByteArray runBlocks(QByteArrayView input, const TMessageCoder::KeySchedule& schedule,
+                     void (*operation)(State&, const TMessageCoder::KeySchedule&)) {
+    const qsizetype length = input.size() / 16 * 16;
+    QByteArray out(length, Qt::Uninitialized);
+    State block;
+    for (qsizetype at = 0; at < length; at += 16) {
+        std::memcpy(block.data(), input.data() + at, 16);
+        operation(block, schedule);
+        std::memcpy(out.data() + at, block.data(), 16);
     }
     return out;
 }
 
-QByteArray runBlocks(EVP_CIPHER_CTX* ctx, QByteArrayView input) {
-    // Whole 16-byte blocks only; a trailing partial block is left out.
-    const int length = static_cast<int>(input.size() / 16 * 16);
-    QByteArray out(length, '\0');
-    int written = 0;
-    if (length > 0 && (EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &written,
-                                        reinterpret_cast<const unsigned char*>(input.data()), length) != 1 ||
-                       written != length))
-        return QByteArray(length, '\0');
-    return out;
-}
-
 }  // namespace
-
-void TMessageCoder::CipherDeleter::operator()(EVP_CIPHER_CTX* ctx) const {
-    EVP_CIPHER_CTX_free(ctx);
-}
 
 TMessageCoder::TMessageCoder(const QByteArray& password, const QByteArray& alphabet)
     : m_password(password), m_alphabet(alphabet) {
@@ -137,23 +206,14 @@ void TMessageCoder::keySetup() {
     for (int i = 4; i < 40; ++i)
         m_dcKey128[i] = invMixColumn(m_ecKey128[i]);
 
-    // The cipher contexts take the cipher key, which is round key 0 of either schedule.
-    const std::array<unsigned char, 16> encryptKey = roundKeyBytes(m_ecKey128, 0);
-    const std::array<unsigned char, 16> decryptKey = roundKeyBytes(m_dcKey128, 0);
-    m_encrypt.reset(EVP_CIPHER_CTX_new());
-    m_decrypt.reset(EVP_CIPHER_CTX_new());
-    EVP_CipherInit_ex(m_encrypt.get(), EVP_aes_128_ecb(), nullptr, encryptKey.data(), nullptr, 1);
-    EVP_CipherInit_ex(m_decrypt.get(), EVP_aes_128_ecb(), nullptr, decryptKey.data(), nullptr, 0);
-    EVP_CIPHER_CTX_set_padding(m_encrypt.get(), 0);
-    EVP_CIPHER_CTX_set_padding(m_decrypt.get(), 0);
 }
 
 QByteArray TMessageCoder::encryptBlocks(QByteArrayView plain) const {
-    return runBlocks(m_encrypt.get(), plain);
+    return runBlocks(plain, m_ecKey128, encryptBlock);
 }
 
 QByteArray TMessageCoder::decryptBlocks(QByteArrayView cipher) const {
-    return runBlocks(m_decrypt.get(), cipher);
+    return runBlocks(cipher, m_dcKey128, decryptBlock);
 }
 
 QByteArray TMessageCoder::DecodeMessage(QByteArrayView value) const {

@@ -5,11 +5,8 @@
 #include <QByteArrayView>
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "gatelink/default_message.h"
-
-typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
 
 namespace oru::gatelink {
 
@@ -47,19 +44,12 @@ public:
     QByteArray decryptBlocks(QByteArrayView cipher) const;
 
 private:
-    struct CipherDeleter {
-        void operator()(EVP_CIPHER_CTX* ctx) const;
-    };
-    using Cipher = std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter>;
-
     void keySetup();
 
     QByteArray m_password;  // FPassWord
     QByteArray m_alphabet;
     KeySchedule m_ecKey128{};  // FECKey128
     KeySchedule m_dcKey128{};  // FDCKey128
-    Cipher m_encrypt;
-    Cipher m_decrypt;
     int m_keySetups = 0;
 };
 

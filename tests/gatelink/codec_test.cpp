@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <openssl/evp.h>
+#include <memory>
 
 #include "config/site_settings.h"
 #include "gatelink/default_message.h"
@@ -180,6 +182,33 @@ TEST(GateMessageCoder, BlockOperationMatchesFips197) {
     const QByteArray cipher = QByteArray::fromHex("69c4e0d86a7b0430d8cdb78070b4c55a");
     EXPECT_EQ(coder.encryptBlocks(plain), cipher);
     EXPECT_EQ(coder.decryptBlocks(cipher), plain);
+}
+
+// Our block operations against OpenSSL's AES-128-ECB over random keys and several blocks at once.
+TEST(GateMessageCoder, BlockOperationsAgreeWithOpenSsl) {
+    for (quint32 seed = 1; seed <= 200; ++seed) {
+        const QByteArray key = randomBytes(16, seed);
+        const QByteArray plain = randomBytes(16 * (1 + seed % 4), seed + 1000);
+        const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                                   &EVP_CIPHER_CTX_free);
+        ASSERT_EQ(EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr,
+                                     reinterpret_cast<const unsigned char*>(key.constData()), nullptr),
+                  1);
+        EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+        QByteArray expected(plain.size(), '\0');
+        int written = 0;
+        ASSERT_EQ(EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(expected.data()), &written,
+                                    reinterpret_cast<const unsigned char*>(plain.constData()),
+                                    static_cast<int>(plain.size())),
+                  1);
+        ASSERT_EQ(written, plain.size());
+
+        const TMessageCoder coder(key, alphabet());
+        EXPECT_EQ(coder.encryptBlocks(plain), expected) << "seed " << seed;
+        EXPECT_EQ(coder.decryptBlocks(expected), plain) << "seed " << seed;
+        // A trailing partial block is left out.
+        EXPECT_EQ(coder.encryptBlocks(plain + "tail"), expected) << "seed " << seed;
+    }
 }
 
 TEST(GateMessageCoder, MessagesRoundTripAsTwoIndependentBlocks) {
