@@ -1,16 +1,12 @@
-// The launcher's password codec on the Blowfish block operation of OpenSSL libcrypto.
+// The launcher's password codec on the Blowfish block operation.
 #include "config/password_codec.h"
 
-// The low-level Blowfish functions are deprecated in OpenSSL 3 but remain the plain block operation we need;
-// the EVP route would require loading the legacy provider for the same thing.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/blowfish.h>
-#include <openssl/rand.h>
-
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <cstring>
 
 #include "common/base64.h"
+#include "config/blowfish.h"
 
 namespace oru::config {
 
@@ -37,20 +33,7 @@ QString fromUtf16le(const QByteArray& bytes) {
     return text;
 }
 
-class Cipher {
-public:
-    // Passwords up to 56 bytes are the key itself; longer ones are replaced by their SHA-1 digest.
-    explicit Cipher(const QByteArray& key) {
-        BF_set_key(&m_key, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(key.constData()));
-    }
-    ~Cipher() { std::memset(&m_key, 0, sizeof m_key); }
-
-    void encrypt(const uint8_t* in, uint8_t* out) const { BF_ecb_encrypt(in, out, &m_key, BF_ENCRYPT); }
-    void decrypt(const uint8_t* in, uint8_t* out) const { BF_ecb_encrypt(in, out, &m_key, BF_DECRYPT); }
-
-private:
-    BF_KEY m_key{};
-};
+using Cipher = Blowfish;
 
 void xorBlock(uint8_t* target, const uint8_t* with) {
     for (int i = 0; i < kBlock; ++i)
@@ -167,9 +150,9 @@ std::optional<QByteArray> BlowfishEncryptRaw(const QByteArray& plain, const QStr
         return std::nullopt;
     if (plain.isEmpty())
         return QByteArray();
+    // The system generator is the kernel's (getrandom), fit for keys and IVs.
     QByteArray iv(kBlock, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), kBlock) != 1)
-        return std::nullopt;
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(iv.data()), kBlock / sizeof(quint32));
     return BlowfishEncryptWithKey(plain, BlowfishDeriveKey(password), iv);
 }
 

@@ -3,7 +3,6 @@
 #include "update/file_md5.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 #include <QFile>
 #include <QThread>
@@ -14,6 +13,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "common/libcrypto.h"
 
 namespace oru::update {
 
@@ -42,8 +43,14 @@ bool writeAll(int fd, const unsigned char* data, size_t size) {
 }  // namespace
 
 bool Md5OfDescriptor(int in, int out, QString* hex, QString* error) {
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) {
+    const common::Libcrypto* crypto = common::LoadLibcrypto();
+    if (!crypto) {
+        *error = QStringLiteral("MD5 is not available (libcrypto cannot be loaded)");
+        return false;
+    }
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(crypto->EVP_MD_CTX_new(),
+                                                                    crypto->EVP_MD_CTX_free);
+    if (!ctx || crypto->EVP_DigestInit_ex(ctx.get(), crypto->EVP_md5(), nullptr) != 1) {
         *error = QStringLiteral("MD5 is not available");
         return false;
     }
@@ -58,7 +65,7 @@ bool Md5OfDescriptor(int in, int out, QString* hex, QString* error) {
             *error = QStringLiteral("cannot read: ") + systemError();
             return false;
         }
-        EVP_DigestUpdate(ctx.get(), buffer.get(), static_cast<size_t>(n));
+        crypto->EVP_DigestUpdate(ctx.get(), buffer.get(), static_cast<size_t>(n));
         if (out >= 0 && !writeAll(out, buffer.get(), static_cast<size_t>(n))) {
             *error = QStringLiteral("cannot write: ") + systemError();
             return false;
@@ -66,7 +73,7 @@ bool Md5OfDescriptor(int in, int out, QString* hex, QString* error) {
     }
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_DigestFinal_ex(ctx.get(), md, &length);
+    crypto->EVP_DigestFinal_ex(ctx.get(), md, &length);
     *hex = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), static_cast<int>(length)).toHex());
     return true;
 }

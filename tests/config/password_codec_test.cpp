@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 
 #include "common/base64.h"
+#include "config/blowfish.h"
 #include "config/password_codec.h"
 #include "config/site_settings.h"
 
@@ -79,6 +80,26 @@ struct Reference {
 };
 
 }  // namespace
+
+// Our block cipher against OpenSSL's for every key length up to past its 72-byte cut, both ways.
+TEST(BlowfishBlock, AgreesWithOpenSslForEveryKeyLength) {
+    for (int length = 1; length <= 80; ++length) {
+        const QByteArray key = pattern(length + 3).right(length);
+        Reference reference(key);
+        const Blowfish ours(key);
+        QByteArray plain = pattern(8 + length % 5).left(8);
+        for (int round = 0; round < 3; ++round) {
+            const QByteArray expected = reference.block(plain);
+            QByteArray got(8, '\0');
+            ours.encrypt(reinterpret_cast<const uint8_t*>(plain.constData()), reinterpret_cast<uint8_t*>(got.data()));
+            ASSERT_EQ(got.toHex(), expected.toHex()) << "key length " << length;
+            QByteArray back(8, '\0');
+            ours.decrypt(reinterpret_cast<const uint8_t*>(got.constData()), reinterpret_cast<uint8_t*>(back.data()));
+            ASSERT_EQ(back.toHex(), plain.toHex()) << "key length " << length;
+            plain = expected;
+        }
+    }
+}
 
 TEST(PasswordCodecTest, KeyIsThePasswordUpTo28CharactersAndItsSha1Beyond) {
     const QString p28(28, u'K');
