@@ -29,6 +29,7 @@
 #include "platform/linux/file_machine_registry.h"
 #include "platform/linux/linux_machine_facts.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/process_memory.h"
 #include "platform/system_width.h"
 #include "ui/controls/control_registry.h"
 #include "ui/dialogs/frm_sel_path.h"
@@ -107,6 +108,7 @@ oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state,
 int main(int argc, char** argv) {
     using namespace oru;
 
+    platform::KeepLargeBlocksMapped();
     QApplication app(argc, argv);
     if (QCoreApplication::arguments().contains(QStringLiteral("--verbose")))
         QLoggingCategory::setFilterRules(QStringLiteral("oru.*.debug=true"));

@@ -8,6 +8,14 @@
 
 namespace oru::platform {
 
+void KeepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    // glibc raises its threshold to the size of the first large block freed; after that, pictures decoded on a
+    // worker thread land in that thread's arena, whose top glibc neither trims nor gives back on malloc_trim.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 void ReleaseFreeHeap() {
 #ifdef __GLIBC__
     malloc_trim(0);
