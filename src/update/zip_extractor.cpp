@@ -2,8 +2,6 @@
 // goes through a confined temporary file and is checked against the directory's size and CRC32 before it is renamed.
 #include "update/zip_extractor.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,17 +17,23 @@
 #include <string>
 
 #include "unrar/confined_output.h"
+#include "update/libarchive_api.h"
 
 namespace oru::update {
 namespace {
 
+// Only called once unpack() has loaded the library.
+const Libarchive& api() {
+    return *LoadLibarchive();
+}
+
 struct ReaderDeleter {
-    void operator()(struct archive* reader) const { archive_read_free(reader); }
+    void operator()(struct archive* reader) const { api().archive_read_free(reader); }
 };
 using Reader = std::unique_ptr<struct archive, ReaderDeleter>;
 
 QString libarchiveError(struct archive* reader) {
-    const char* text = archive_error_string(reader);
+    const char* text = api().archive_error_string(reader);
     return text ? QString::fromUtf8(text) : QStringLiteral("read error");
 }
 
@@ -145,12 +149,15 @@ bool ZipExtractor::unpack(const QString& archivePath,
                           const QList<const ZipEntry*>& byOffset,
                           const QList<bool>& wanted,
                           int chosenCount) {
-    Reader reader(archive_read_new());
-    archive_read_support_format_zip_seekable(reader.get());
+    const Libarchive* libarchive = LoadLibarchive();
+    if (!libarchive)
+        return fail(QStringLiteral("cannot unpack %1: libarchive cannot be loaded").arg(archivePath));
+    Reader reader(libarchive->archive_read_new());
+    libarchive->archive_read_support_format_zip_seekable(reader.get());
     // We check every entry's CRC32 against the central directory ourselves; a second sum in libarchive would only
     // cost time.
-    archive_read_set_format_option(reader.get(), "zip", "ignorecrc32", "1");
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 20) != ARCHIVE_OK)
+    libarchive->archive_read_set_format_option(reader.get(), "zip", "ignorecrc32", "1");
+    if (libarchive->archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 20) != ARCHIVE_OK)
         return fail(QStringLiteral("cannot open %1: %2").arg(archivePath, libarchiveError(reader.get())));
     const std::string folder = QFile::encodeName(destination).toStdString();
     EntryWriter writer(folder);
@@ -165,7 +172,7 @@ bool ZipExtractor::unpack(const QString& archivePath,
             break;
         }
         struct archive_entry* header = nullptr;
-        const int rc = archive_read_next_header(reader.get(), &header);
+        const int rc = libarchive->archive_read_next_header(reader.get(), &header);
         if (rc == ARCHIVE_EOF)
             error = QStringLiteral("the archive ends before entry %1").arg(byOffset[i]->name);
         else if (rc < ARCHIVE_WARN)
@@ -173,7 +180,8 @@ bool ZipExtractor::unpack(const QString& archivePath,
         if (!error.isEmpty() || !wanted[i])
             continue;
         const ZipEntry& entry = *byOffset[i];
-        if (archive_entry_size_is_set(header) && static_cast<quint64>(archive_entry_size(header)) != entry.size) {
+        if (libarchive->archive_entry_size_is_set(header) &&
+            static_cast<quint64>(libarchive->archive_entry_size(header)) != entry.size) {
             error = QStringLiteral("entry %1: local and central headers disagree").arg(entry.name);
             continue;
         }
@@ -222,7 +230,7 @@ bool ZipExtractor::readFile(struct archive* reader, EntryWriter& writer, const Z
         const void* block = nullptr;
         size_t length = 0;
         la_int64_t offset = 0;
-        const int rc = archive_read_data_block(reader, &block, &length, &offset);
+        const int rc = api().archive_read_data_block(reader, &block, &length, &offset);
         if (rc == ARCHIVE_EOF)
             break;
         if (rc != ARCHIVE_OK)
