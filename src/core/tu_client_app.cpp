@@ -70,12 +70,6 @@ TuClientApp::TuClientApp(Environment environment,
     connect(&m_releaseTimer, &QTimer::timeout, this, [] { platform::ReleaseFreeHeap(); });
     connectSubsystems();
 
-    if (const platform::MachineFacts* machine = m_env.machine) {
-        m_osName = identity::GetOSName(*machine);
-        m_deviceId = identity::GetDeviceId(*machine);
-        m_computerName = identity::GetComputerNameText(*machine);
-        m_equipmentNumber = identity::GetEquipmentNumber(*machine);
-    }
     m_subsystems.account->attach(m_accountPrompts, *this);
     m_subsystems.accountDialogs->attach(*this);
 }
@@ -410,11 +404,25 @@ account::AccountEnvironment TuClientApp::accountEnvironment() const {
     environment.serverId = m_state->settings.selectedServerId;
     environment.width = m_state->settings.resolutionWidth;
     environment.height = m_state->settings.resolutionHeight;
-    environment.osName = m_osName;
-    environment.deviceId = m_deviceId;
-    environment.computerName = m_computerName;
-    environment.equipmentNumber = m_equipmentNumber;
+    const MachineIdentity& machine = machineIdentity();
+    environment.osName = machine.osName;
+    environment.deviceId = machine.deviceId;
+    environment.computerName = machine.computerName;
+    environment.equipmentNumber = machine.equipmentNumber;
     return environment;
+}
+
+const TuClientApp::MachineIdentity& TuClientApp::machineIdentity() const {
+    if (!m_machineIdentity) {
+        MachineIdentity& found = m_machineIdentity.emplace();
+        if (const platform::MachineFacts* machine = m_env.machine) {
+            found.osName = identity::GetOSName(*machine);
+            found.deviceId = identity::GetDeviceId(*machine);
+            found.computerName = identity::GetComputerNameText(*machine);
+            found.equipmentNumber = identity::GetEquipmentNumber(*machine);
+        }
+    }
+    return *m_machineIdentity;
 }
 
 void TuClientApp::CloseApp() {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "account/account_environment_source.h"
 #include "common/message_type.h"
@@ -105,7 +106,7 @@ public:
     ProgressView& progressView() { return m_progress; }
 
     // The values each account request carries from outside the session: record, selected server, resolution and
-    // the machine identity determined at creation.
+    // the machine identity, determined for the first request (reading it costs the start-up several milliseconds).
     account::AccountEnvironment accountEnvironment() const override;
     // The sign-in flows' message boxes and dialogs.
     WindowAccountPrompts& accountPrompts() { return m_accountPrompts; }
@@ -220,11 +221,15 @@ private:
     std::function<ui::TFrmSetting*()> m_makeSettingDialog;
     QStringList m_runningProcesses;
 
-    // Determined once at creation and kept for every account request.
-    QString m_osName;
-    QString m_deviceId;
-    QString m_computerName;
-    QString m_equipmentNumber;
+    // Determined once, for the first account request, and kept for every later one.
+    struct MachineIdentity {
+        QString osName;
+        QString deviceId;
+        QString computerName;
+        QString equipmentNumber;
+    };
+    const MachineIdentity& machineIdentity() const;
+    mutable std::optional<MachineIdentity> m_machineIdentity;
     WindowAccountPrompts m_accountPrompts{*this};
 
     Subsystems m_subsystems;

@@ -16,6 +16,7 @@
 #include "account_service.h"
 #include "controller_fixture.h"
 #include "core/window_account_dialogs.h"
+#include "identity/device_id.h"
 #include "identity/os_name.h"
 #include "support/http_get.h"
 #include "ui/controls/t_login_exchange.h"
@@ -354,6 +355,9 @@ TEST_F(SignInControllerTest, LoginToggleShowsThePhoneButtonWhichRequestsALoginCo
 
 TEST_F(SignInControllerTest, RequestsCarryTheSelectedServerResolutionAndMachineIdentity) {
     makeSigningController();
+    // The machine is asked at the first request, not at start-up, and its answer is kept.
+    machine.name = QStringLiteral("FIRST-ASKED");
+    const QString computerName = oru::identity::GetComputerNameText(machine);
     app->settings().selectedServerId = 102;
     app->settings().resolutionWidth = 1366;
     app->settings().resolutionHeight = 768;
@@ -365,6 +369,9 @@ TEST_F(SignInControllerTest, RequestsCarryTheSelectedServerResolutionAndMachineI
     EXPECT_EQ(environment.osName, QStringLiteral("Fake Linux 1"));
     EXPECT_EQ(environment.record.sAppName, QStringLiteral("Oru"));
     EXPECT_FALSE(environment.deviceId.isEmpty());
+    EXPECT_EQ(environment.computerName, computerName);
+    machine.name = QStringLiteral("LATER");
+    EXPECT_EQ(app->accountEnvironment().computerName, computerName);
 }
 
 TEST_F(SignInControllerTest, ScanLoginPollsForOneMinuteAndAClickOnTheOtherButtonRestartsIt) {
