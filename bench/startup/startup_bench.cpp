@@ -137,17 +137,21 @@ int main(int argc, char** argv) {
     setenv("QT_LOGGING_RULES", "oru.ui.debug=true", 1);
     const std::vector<std::string> launcher = {argv[1]};
     const std::vector<std::string> minimal = {argv[3], argv[2]};
+    // The same with one line of text: what any text costs (the font configuration, a face, its glyphs).
+    const std::vector<std::string> minimalText = {argv[3], argv[2], "奥鲁传奇 · 服务器列表 127.0.0.1"};
     const std::string frameFile = argc > 5 ? argv[5] : std::string();
 
     measure(display, minimal);  // warm the file cache for both; cold means a new process each time
     measure(display, launcher, frameFile, true);
     std::vector<double> minimalTimes;
+    std::vector<double> minimalTextTimes;
     std::vector<double> firstStartTimes;
     std::vector<double> firstPaintTimes;
     std::vector<double> keptFrameTimes;
     std::vector<double> laterStartTimes;
     for (int i = 0; i < runs; ++i) {
         const double m = measure(display, minimal).painted;
+        const double t = measure(display, minimalText).painted;
         double f = 0;
         double p = 0;
         if (!frameFile.empty()) {
@@ -158,12 +162,15 @@ int main(int argc, char** argv) {
         }
         const Timing later = measure(display, launcher, {}, true);
         const double l = interactive(later);
-        if (m < 0 || l < 0 || f < 0) {
-            std::fprintf(stderr, "run %d: a program did not paint (minimal %.1f, launcher %.1f, first start %.1f)\n", i,
-                         m, l, f);
+        if (m < 0 || t < 0 || l < 0 || f < 0) {
+            std::fprintf(stderr,
+                         "run %d: a program did not paint (minimal %.1f, with text %.1f, launcher %.1f, first start "
+                         "%.1f)\n",
+                         i, m, t, l, f);
             return 1;
         }
         minimalTimes.push_back(m);
+        minimalTextTimes.push_back(t);
         firstStartTimes.push_back(f);
         firstPaintTimes.push_back(p);
         keptFrameTimes.push_back(later.painted);
@@ -175,10 +182,14 @@ int main(int argc, char** argv) {
         "cold start, median of %d runs: the minimal program's first painted frame against the demo launcher's\n"
         "interactive window (its skin's controls built and painted)\n",
         runs);
+    const double t = median(minimalTextTimes);
     std::printf("  minimal Qt Widgets program with one PNG:          %8.1f ms\n", m);
+    std::printf("  the same with one line of text:                   %8.1f ms   ratio %5.2f\n", t, t / m);
     if (!frameFile.empty()) {
         const double f = median(firstStartTimes);
-        std::printf("  demo launcher, first start (no kept frame):       %8.1f ms   ratio %5.2f\n", f, f / m);
+        std::printf("  demo launcher, first start (no kept frame):       %8.1f ms   ratio %5.2f   (to the one with text "
+                    "%5.2f)\n",
+                    f, f / m, f / t);
         const double p = median(firstPaintTimes);
         std::printf("  demo launcher, first start, first painted frame:  %8.1f ms   ratio %5.2f\n", p, p / m);
         const double k = median(keptFrameTimes);
