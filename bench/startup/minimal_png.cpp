@@ -15,16 +15,16 @@ int main(int argc, char** argv) {
     label.setWindowFlags(Qt::FramelessWindowHint);
     label.setPixmap(QPixmap(QString::fromLocal8Bit(argv[1])));
     label.resize(label.pixmap().size());
-    QLabel text(&label);
     if (argc == 3) {
+        auto* text = new QLabel(&label);  // owned by the window
         QFont font;
         font.setFamilies({QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"),
                           QStringLiteral("Noto Sans CJK SC")});
         font.setPixelSize(14);
-        text.setFont(font);
-        text.setText(QString::fromUtf8(argv[2]));
-        text.move(16, 16);
-        text.adjustSize();
+        text->setFont(font);
+        text->setText(QString::fromUtf8(argv[2]));
+        text->move(16, 16);
+        text->adjustSize();
     }
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     label.move(screen.center() - label.rect().center());
