@@ -8,8 +8,10 @@
 #include "net/file_sink.h"
 #include "net/request.h"
 #include "net/wait_for.h"
+#include "platform/process_memory.h"
 
 int main(int argc, char** argv) {
+    oru::platform::UseOneHeap();  // as the launcher runs
     QCoreApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: oru-bench-fetch URL FILE\n");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/process_memory.h"
 #include "unrar/unrar.h"
 #include "update/zip_extractor.h"
 
@@ -31,6 +32,7 @@ bool unrarAll(const char* archive, const char* folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    oru::platform::UseOneHeap();  // as the launcher runs
     QCoreApplication app(argc, argv);
     if (argc != 4 || (std::strcmp(argv[1], "zip") != 0 && std::strcmp(argv[1], "rar") != 0)) {
         std::fprintf(stderr, "usage: oru-bench-unpack zip|rar ARCHIVE FOLDER\n");

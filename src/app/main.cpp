@@ -108,7 +108,7 @@ oru::core::Subsystems buildSubsystems(oru::core::LauncherState& state,
 int main(int argc, char** argv) {
     using namespace oru;
 
-    platform::KeepLargeBlocksMapped();
+    platform::UseOneHeap();
     QApplication app(argc, argv);
     if (QCoreApplication::arguments().contains(QStringLiteral("--verbose")))
         QLoggingCategory::setFilterRules(QStringLiteral("oru.*.debug=true"));

@@ -8,11 +8,12 @@
 
 namespace oru::platform {
 
-void KeepLargeBlocksMapped() {
+void UseOneHeap() {
 #ifdef __GLIBC__
-    // glibc raises its threshold to the size of the first large block freed; after that, pictures decoded on a
-    // worker thread land in that thread's arena, whose top glibc neither trims nor gives back on malloc_trim.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // glibc gives threads arenas of their own. A picture decoded on a worker and freed later stays resident at the
+    // top of that worker's arena (1.6 MiB for a window-sized picture), out of reach of the trim once start-up is
+    // quiet. The launcher's threads allocate little once running, so one shared heap costs nothing measurable.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

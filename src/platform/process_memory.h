@@ -3,9 +3,9 @@
 
 namespace oru::platform {
 
-// Gives every large block (a decoded picture, a download buffer) a mapping of its own, returned to the system when
-// the block is freed. Call first thing in main, before any thread starts.
-void KeepLargeBlocksMapped();
+// Keeps every thread's blocks in the one heap that ReleaseFreeHeap empties. Call first thing in main, before any
+// thread starts.
+void UseOneHeap();
 
 // Returns the heap's free pages to the system, once a burst of work (start-up, a directory read) is over.
 void ReleaseFreeHeap();
