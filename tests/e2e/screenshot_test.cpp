@@ -151,6 +151,11 @@ protected:
     }
 
     // Types an account whose password is its own name into the two edits.
+    // A window exists before it is mapped and given the keyboard: keys meant for it wait until it has it.
+    static bool hasKeyboard(const XInput& input, const QString& title) {
+        return WaitUntil([&] { return input.focusedWindowName().startsWith(title); }, kPictureMs);
+    }
+
     void enterAccount(XInput& input) const {
         input.click(centreOf("AccountEdit"));
         input.type(QStringLiteral("e2e"));
@@ -380,6 +385,7 @@ TEST_F(ScreenshotJourney, ThePlayerSignsInAndPicksASubAccount) {
             changed += distance(screen.pixel(x, y), earlier.pixel(x, y)) > kVisible ? 1 : 0;
     EXPECT_GE(changed, middle.width() * middle.height() / 2) << "the middle of the window did not change";
 
+    ASSERT_TRUE(hasKeyboard(input, dialogTitle)) << "the sub-account dialog did not get the keyboard";
     input.key("Return");
     ASSERT_TRUE(WaitUntil([&] { return !dev.requestsOf("sec_login").isEmpty(); }, kGateMs))
         << "Enter in the list did not sign in with the sub-account";
@@ -426,6 +432,9 @@ TEST_F(ScreenshotJourney, ThePlayerSignsInAndTheGameStarts) {
     input.click(centreOf("StartButton"));
     ASSERT_TRUE(WaitUntil([&] { return display.showsWindow(QStringLiteral("可用账号选择")); }, kPictureMs))
         << "the sub-account dialog did not appear";
+    ASSERT_TRUE(hasKeyboard(input, QStringLiteral("可用账号选择")))
+        << "the sub-account dialog did not get the keyboard (it went to: " << input.focusedWindowName().toStdString()
+        << ")";
     input.key("Return");
     ASSERT_TRUE(WaitUntil([&] { return !dev.requestsOf("sec_login").isEmpty(); }, kGateMs))
         << "Enter in the list did not sign in with the sub-account";
@@ -468,6 +477,7 @@ TEST_F(ScreenshotJourney, ThePlayerRegistersAnAccountAndSignsInWithIt) {
     input.click(centreOf("RegisterButton"));
     ASSERT_TRUE(WaitUntil([&] { return display.showsWindow(QStringLiteral("注册新帐号")); }, kPictureMs))
         << "the register dialog did not appear";
+    ASSERT_TRUE(hasKeyboard(input, QStringLiteral("注册新帐号"))) << "the register dialog did not get the keyboard";
     // The account field has the focus; Tab leads to the password and its confirmation, Enter presses "确定".
     input.type(QStringLiteral("newplayer"));
     input.key("Tab");

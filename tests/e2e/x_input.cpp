@@ -18,6 +18,12 @@ using QueryExtension = int (*)(void*, int*, int*, int*, int*);
 using FakeMotion = int (*)(void*, int, int, int, unsigned long);
 using FakeButton = int (*)(void*, unsigned int, int, unsigned long);
 using FakeKey = int (*)(void*, unsigned int, int, unsigned long);
+using GetInputFocus = int (*)(void*, unsigned long*, int*);
+using InternAtom = unsigned long (*)(void*, const char*, int);
+using GetWindowProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*,
+                                  int*, unsigned long*, unsigned long*, unsigned char**);
+using QueryTree = int (*)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned int*);
+using Free = int (*)(void*);
 
 template <class F>
 F symbol(void* library, const char* name) {
@@ -86,6 +92,38 @@ void XInput::keyCode(unsigned int code) {
 void XInput::key(const char* keysymName) {
     const unsigned long keysym = symbol<StringToKeysym>(m_x11, "XStringToKeysym")(keysymName);
     keyCode(symbol<KeysymToKeycode>(m_x11, "XKeysymToKeycode")(m_display, keysym));
+}
+
+QString XInput::focusedWindowName() const {
+    unsigned long window = 0;
+    int revert = 0;
+    symbol<GetInputFocus>(m_x11, "XGetInputFocus")(m_display, &window, &revert);
+    const unsigned long name = symbol<InternAtom>(m_x11, "XInternAtom")(m_display, "_NET_WM_NAME", 0);
+    const unsigned long utf8 = symbol<InternAtom>(m_x11, "XInternAtom")(m_display, "UTF8_STRING", 0);
+    const auto free = symbol<Free>(m_x11, "XFree");
+    // 0 is None and 1 PointerRoot: no window has the keyboard. The focus may be a child of the named window.
+    for (int depth = 0; window > 1 && depth < 16; ++depth) {
+        unsigned long type = 0, items = 0, after = 0;
+        int format = 0;
+        unsigned char* value = nullptr;
+        if (symbol<GetWindowProperty>(m_x11, "XGetWindowProperty")(m_display, window, name, 0, 256, 0, utf8, &type,
+                                                                   &format, &items, &after, &value) == 0 &&
+            value) {
+            const QString text = QString::fromUtf8(reinterpret_cast<const char*>(value), qsizetype(items));
+            free(value);
+            if (!text.isEmpty())
+                return text;
+        }
+        unsigned long root = 0, parent = 0;
+        unsigned long* children = nullptr;
+        unsigned int count = 0;
+        if (!symbol<QueryTree>(m_x11, "XQueryTree")(m_display, window, &root, &parent, &children, &count))
+            break;
+        if (children)
+            free(children);
+        window = parent == root ? 0 : parent;
+    }
+    return {};
 }
 
 void XInput::type(const QString& text) {

@@ -23,6 +23,8 @@ public:
     void type(const QString& text);
     // Presses and releases one key by its X key name ("Return", "Tab").
     void key(const char* keysymName);
+    // The title of the top-level window that has the keyboard, empty when none has.
+    QString focusedWindowName() const;
 
 private:
     void keyCode(unsigned int code);
