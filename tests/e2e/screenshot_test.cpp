@@ -371,21 +371,31 @@ TEST_F(ScreenshotJourney, ThePlayerSignsInAndPicksASubAccount) {
     const QString dialogTitle = QStringLiteral("可用账号选择");
     ASSERT_TRUE(WaitUntil([&] { return display.showsWindow(dialogTitle); }, kPictureMs))
         << "the sub-account dialog did not appear";
+    // Its window exists before it is mapped and painted: the pictures wait for it to have the keyboard.
+    ASSERT_TRUE(hasKeyboard(input, dialogTitle)) << "the sub-account dialog did not get the keyboard";
     picture = ws.path(QStringLiteral("sub-accounts.png"));
-    ASSERT_TRUE(display.capture(picture, &error)) << error.toStdString();
-    const QImage screen = QImage(picture).convertToFormat(QImage::Format_RGB32);
     const QImage earlier = QImage(before).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(screen.size(), kScreen);
     ASSERT_EQ(earlier.size(), kScreen);
     // The dialog covers the middle of the launcher window, which looked different before.
     const QRect middle(origin + skin.first().rect.center() - QPoint(60, 40), QSize(120, 80));
+    const int enough = middle.width() * middle.height() / 2;
     int changed = 0;
-    for (int y = middle.top(); y <= middle.bottom(); ++y)
-        for (int x = middle.left(); x <= middle.right(); ++x)
-            changed += distance(screen.pixel(x, y), earlier.pixel(x, y)) > kVisible ? 1 : 0;
-    EXPECT_GE(changed, middle.width() * middle.height() / 2) << "the middle of the window did not change";
+    WaitUntil(
+        [&] {
+            if (!display.capture(picture, &error))
+                return false;
+            const QImage screen = QImage(picture).convertToFormat(QImage::Format_RGB32);
+            if (screen.size() != kScreen)
+                return false;
+            changed = 0;
+            for (int y = middle.top(); y <= middle.bottom(); ++y)
+                for (int x = middle.left(); x <= middle.right(); ++x)
+                    changed += distance(screen.pixel(x, y), earlier.pixel(x, y)) > kVisible ? 1 : 0;
+            return changed >= enough;
+        },
+        kPictureMs);
+    EXPECT_GE(changed, enough) << "the middle of the window did not change " << error.toStdString();
 
-    ASSERT_TRUE(hasKeyboard(input, dialogTitle)) << "the sub-account dialog did not get the keyboard";
     input.key("Return");
     ASSERT_TRUE(WaitUntil([&] { return !dev.requestsOf("sec_login").isEmpty(); }, kGateMs))
         << "Enter in the list did not sign in with the sub-account";
@@ -492,6 +502,7 @@ TEST_F(ScreenshotJourney, ThePlayerRegistersAnAccountAndSignsInWithIt) {
     EXPECT_TRUE(dev.output().contains(QStringLiteral("\"username\":\"newplayer\"")));
     const QString told = QStringLiteral("提示");
     ASSERT_TRUE(WaitUntil([&] { return display.showsWindow(told); }, kPictureMs)) << "no word of the registration";
+    ASSERT_TRUE(hasKeyboard(input, told)) << "the message did not get the keyboard";
     picture = ws.path(QStringLiteral("registered.png"));
     ASSERT_TRUE(display.capture(picture, &error)) << error.toStdString();
     input.key("Return");
@@ -507,6 +518,7 @@ TEST_F(ScreenshotJourney, ThePlayerRegistersAnAccountAndSignsInWithIt) {
     EXPECT_EQ(dev.requestsOf("login").first().signature, "ok");
     ASSERT_TRUE(WaitUntil([&] { return display.showsWindow(QStringLiteral("可用账号选择")); }, kPictureMs))
         << "the registered account did not sign in";
+    ASSERT_TRUE(hasKeyboard(input, QStringLiteral("可用账号选择"))) << "the sub-account dialog did not get the keyboard";
     input.key("Return");
     ASSERT_TRUE(WaitUntil([&] { return !dev.requestsOf("sec_login").isEmpty(); }, kGateMs))
         << "Enter in the list did not sign in with the sub-account";
