@@ -205,7 +205,6 @@ void TMessageCoder::keySetup() {
     m_dcKey128 = m_ecKey128;
     for (int i = 4; i < 40; ++i)
         m_dcKey128[i] = invMixColumn(m_ecKey128[i]);
-
 }
 
 QByteArray TMessageCoder::encryptBlocks(QByteArrayView plain) const {
