@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include "common/file_mask.h"
+
 namespace oru::launch {
 
 void ListFiles(QStringList& list, const QString& pattern) {
@@ -14,13 +16,12 @@ void ListFiles(QStringList& list, const QString& pattern) {
     if (!QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).isDir())
         return;
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    dir.setNameFilters({mask});
     dir.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Unsorted);
     QDirIterator entries(dir);
     while (entries.hasNext()) {
         entries.next();
-        if (!entries.fileInfo().isDir())
+        if (common::MatchesFileMask(mask, entries.fileName()) && !entries.fileInfo().isDir())
             list.append(folder + entries.fileName());
     }
 }

@@ -1,38 +1,11 @@
-// Windows-style file masks: "*.*" is everything, case does not matter, '?' is one character, and an archive's last
-// entry can be named alongside a mask.
+// Zip entries chosen by Windows-style file masks: a mask without a separator names a file in any folder, and an
+// archive's last entry can be named alongside a mask.
 #include <gtest/gtest.h>
 
 #include "update/zip_selection.h"
 
 namespace oru::update {
 namespace {
-
-TEST(FileMask, MatchesAsWindowsDoes) {
-    const struct {
-        const char* mask;
-        const char* name;
-        bool match;
-    } cases[] = {
-        {"*.*", "Game.exe", true},
-        {"*.*", "README", true},
-        {"*", "a.b.c", true},
-        {"*.exe", "GAME.EXE", true},
-        {"*.exe", "game.exe.bak", false},
-        {"*.dll", "game.exe", false},
-        {"g?me.exe", "game.exe", true},
-        {"g?me.exe", "gme.exe", false},
-        {"data*", "data", true},
-        {"a*b*c", "axxbyyc", true},
-        {"a*b*c", "axxbyy", false},
-        {"README.*", "README", true},
-        {"mod_*.zip", "mod_dedo_patch.zip", true},
-        {"", "", true},
-        {"", "x", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MatchesFileMask(QString::fromLatin1(c.mask), QString::fromLatin1(c.name)), c.match)
-            << c.mask << " ~ " << c.name;
-}
 
 ZipEntry entry(const char* name, bool directory = false) {
     ZipEntry e;

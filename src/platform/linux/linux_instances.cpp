@@ -31,6 +31,13 @@ QString defaultRuntimeFolder() {
     return folder;
 }
 
+// The launchers' sockets in the folder. Chosen by hand: a name filter would compile a regular expression at start-up.
+QStringList socketNames(const QDir& folder) {
+    QStringList names = folder.entryList(QDir::System | QDir::Files);
+    names.removeIf([](const QString& name) { return !name.endsWith(QLatin1String(".sock")); });
+    return names;
+}
+
 }  // namespace
 
 LinuxInstances::LinuxInstances(const QString& runtimeFolder, QObject* parent)
@@ -94,7 +101,7 @@ bool LinuxInstances::acquireInstance(const QString& title) {
 
 void LinuxInstances::removeDeadSockets() const {
     const QDir folder(instancesFolder());
-    for (const QString& name : folder.entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files)) {
+    for (const QString& name : socketNames(folder)) {
         bool ok = false;
         const qint64 pid = name.chopped(5).toLongLong(&ok);
         if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
@@ -121,7 +128,7 @@ void LinuxInstances::onActivationConnection() {
 void LinuxInstances::activateRunningLaunchers() {
     const QString own = QStringLiteral("%1.sock").arg(QCoreApplication::applicationPid());
     const QDir folder(instancesFolder());
-    for (const QString& name : folder.entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files)) {
+    for (const QString& name : socketNames(folder)) {
         if (name == own)
             continue;
         const QString path = folder.filePath(name);

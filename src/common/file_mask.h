@@ -1,0 +1,12 @@
+// Windows-style file masks ("*.exe", "data?.pak") matched against names.
+#pragma once
+
+#include <QString>
+
+namespace oru::common {
+
+// True when the mask ('*' any run, '?' one character) matches the name without regard to case; "*.*" and "*" match
+// every name, as on Windows, and a trailing ".*" also matches a name without a dot.
+bool MatchesFileMask(const QString& mask, const QString& name);
+
+}  // namespace oru::common
