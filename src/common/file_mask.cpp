@@ -29,8 +29,12 @@ bool matchFrom(QStringView mask, QStringView name) {
 
 }  // namespace
 
+bool MatchesEveryName(const QString& mask) {
+    return mask == QLatin1String("*") || mask == QLatin1String("*.*");
+}
+
 bool MatchesFileMask(const QString& mask, const QString& name) {
-    if (mask == QLatin1String("*") || mask == QLatin1String("*.*"))
+    if (MatchesEveryName(mask))
         return true;
     if (mask.endsWith(QLatin1String(".*")) && !name.contains(u'.') && matchFrom(QStringView(mask).chopped(2), name))
         return true;

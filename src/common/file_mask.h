@@ -9,4 +9,7 @@ namespace oru::common {
 // every name, as on Windows, and a trailing ".*" also matches a name without a dot.
 bool MatchesFileMask(const QString& mask, const QString& name);
 
+// True for the masks that match every name: "*" and "*.*".
+bool MatchesEveryName(const QString& mask);
+
 }  // namespace oru::common

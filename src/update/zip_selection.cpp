@@ -5,15 +5,8 @@
 
 namespace oru::update {
 
+using common::MatchesEveryName;
 using common::MatchesFileMask;
-
-namespace {
-
-bool matchesEverything(const QString& mask) {
-    return mask == QLatin1String("*") || mask == QLatin1String("*.*");
-}
-
-}  // namespace
 
 ZipExtractor::Selector SelectByFileMasks(const QStringList& masks) {
     return [masks](const ZipEntry& entry) {
@@ -25,7 +18,7 @@ ZipExtractor::Selector SelectByFileMasks(const QStringList& masks) {
         for (QString mask : masks) {
             mask.replace(u'\\', u'/');
             const bool whole = mask.contains(u'/');
-            if (entry.directory && !(whole ? MatchesFileMask(mask, name) : matchesEverything(mask)))
+            if (entry.directory && !(whole ? MatchesFileMask(mask, name) : MatchesEveryName(mask)))
                 continue;
             if (MatchesFileMask(mask, whole ? name : leaf))
                 return true;

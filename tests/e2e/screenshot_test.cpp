@@ -150,12 +150,12 @@ protected:
         waitForHandshake(dev.gatePort(kFirstServer));
     }
 
-    // Types an account whose password is its own name into the two edits.
     // A window exists before it is mapped and given the keyboard: keys meant for it wait until it has it.
     static bool hasKeyboard(const XInput& input, const QString& title) {
         return WaitUntil([&] { return input.focusedWindowName().startsWith(title); }, kPictureMs);
     }
 
+    // Types an account whose password is its own name into the two edits.
     void enterAccount(XInput& input) const {
         input.click(centreOf("AccountEdit"));
         input.type(QStringLiteral("e2e"));
