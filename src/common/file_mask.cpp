@@ -27,6 +27,13 @@ bool matchFrom(QStringView mask, QStringView name) {
     return m == mask.size();
 }
 
+QString withSlashes(QString name) {
+    name.replace(u'\\', u'/');
+    while (name.endsWith(u'/'))
+        name.chop(1);
+    return name;
+}
+
 }  // namespace
 
 bool MatchesEveryName(const QString& mask) {
@@ -39,6 +46,17 @@ bool MatchesFileMask(const QString& mask, const QString& name) {
     if (mask.endsWith(QLatin1String(".*")) && !name.contains(u'.') && matchFrom(QStringView(mask).chopped(2), name))
         return true;
     return matchFrom(mask, name);
+}
+
+bool MaskNamesFolder(const QString& mask) {
+    return mask.contains(u'/') || mask.contains(u'\\');
+}
+
+bool MatchesPathMask(const QString& mask, const QString& path) {
+    const QString name = withSlashes(path);
+    if (MaskNamesFolder(mask))
+        return MatchesFileMask(withSlashes(mask), name);
+    return MatchesFileMask(mask, name.section(u'/', -1));
 }
 
 }  // namespace oru::common

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <limits>
 
+#include "common/file_mask.h"
 #include "update/unpack_limits.h"
 
 namespace oru::update {
@@ -217,10 +217,7 @@ bool TRAR::shouldExtract(const RARHeaderDataEx& header,
     if (selection) {
         bool selected = selection->contains(name);
         for (qsizetype i = 0; i < selection->size() && !selected; ++i)
-            selected = QRegularExpression(QRegularExpression::wildcardToRegularExpression(
-                                              selection->at(i), QRegularExpression::UnanchoredWildcardConversion))
-                           .match(name)
-                           .hasMatch();
+            selected = common::MatchesPathMask(selection->at(i), name);
         if (!selected)
             return false;
     }

@@ -5,22 +5,16 @@
 
 namespace oru::update {
 
+using common::MaskNamesFolder;
 using common::MatchesEveryName;
-using common::MatchesFileMask;
+using common::MatchesPathMask;
 
 ZipExtractor::Selector SelectByFileMasks(const QStringList& masks) {
     return [masks](const ZipEntry& entry) {
-        QString name = entry.name;
-        name.replace(u'\\', u'/');
-        while (name.endsWith(u'/'))
-            name.chop(1);
-        const QString leaf = name.section(u'/', -1);
-        for (QString mask : masks) {
-            mask.replace(u'\\', u'/');
-            const bool whole = mask.contains(u'/');
-            if (entry.directory && !(whole ? MatchesFileMask(mask, name) : MatchesEveryName(mask)))
-                continue;
-            if (MatchesFileMask(mask, whole ? name : leaf))
+        for (const QString& mask : masks) {
+            // A folder is taken by a mask of its whole name or by one that matches every name, never by "*.pak".
+            const bool folderByLeaf = entry.directory && !MaskNamesFolder(mask);
+            if (folderByLeaf ? MatchesEveryName(mask) : MatchesPathMask(mask, entry.name))
                 return true;
         }
         return false;

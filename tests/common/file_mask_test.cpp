@@ -36,5 +36,26 @@ TEST(FileMask, MatchesAsWindowsDoes) {
             << c.mask << " ~ " << c.name;
 }
 
+TEST(FileMask, PathMaskReadsTheLastPartUnlessItNamesAFolder) {
+    const struct {
+        const char* mask;
+        const char* path;
+        bool match;
+    } cases[] = {
+        {"*.pak", "data\\maps\\M1.PAK", true},
+        {"m1.pak", "data/maps/m1.pak", true},
+        {"maps", "data/maps/", true},
+        {"data/*.pak", "data\\m1.pak", true},
+        {"data\\*.pak", "data/m1.pak", true},
+        {"data/*.pak", "other/m1.pak", false},
+        {"data/*.pak", "m1.pak", false},
+        {"*.txt", "docs/readme.txt.bak", false},
+        {"x", "data/x.pak", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesPathMask(QString::fromLatin1(c.mask), QString::fromLatin1(c.path)), c.match)
+            << c.mask << " ~ " << c.path;
+}
+
 }  // namespace
 }  // namespace oru::common

@@ -87,6 +87,32 @@ TEST_P(RarComponent, ExtractWithoutFoldersTakesBareNamesAndHonoursTheSelection) 
     EXPECT_EQ(treeOf(m_out), QStringList({"a.txt"}));
 }
 
+TEST_P(RarComponent, SelectionMasksReadAsWindowsDoes) {
+    const QByteArray sep = GetParam() == RarVersion::Rar4 ? "\\" : "/";
+    const QString archive = writeArchive(m_dir.path(), "masks.rar",
+                                         buildRar(GetParam(), {{"docs" + sep + "readme.txt", "r"},
+                                                               {"docs" + sep + "readme.txt.bak", "b"},
+                                                               {"data" + sep + "x.pak", "p"},
+                                                               {"x.pak2", "q"}}));
+    const struct {
+        QStringList selection;
+        QStringList extracted;
+    } cases[] = {
+        {{"*.txt"}, {"docs", "docs/readme.txt"}},
+        {{"*.PAK"}, {"data", "data/x.pak"}},
+        {{"data\\*"}, {"data", "data/x.pak"}},
+        {{"docs/readme.txt.bak"}, {"docs", "docs/readme.txt.bak"}},
+        {{"x"}, {}},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        const QString target = m_out + "/" + QString::number(run++);
+        ASSERT_TRUE(m_rar.OpenFile(archive));
+        ASSERT_TRUE(m_rar.Extract(target, true, &c.selection));
+        EXPECT_EQ(treeOf(target), c.extracted) << c.selection.join(u',').toStdString();
+    }
+}
+
 TEST_P(RarComponent, ReplaceIsAskedOnlyForExistingFilesAndSkipsByDefault) {
     QStringList asked;
     ASSERT_TRUE(m_rar.OpenFile(m_archive));
