@@ -71,12 +71,12 @@ struct TRAR::Api {
             return pointer != nullptr;
         };
         // Every one must be there, called or not: a library missing any counts as not loaded.
-        return get(openArchive, "RAROpenArchive") & get(openArchiveEx, "RAROpenArchiveEx") &
-               get(closeArchive, "RARCloseArchive") & get(readHeader, "RARReadHeader") &
-               get(readHeaderEx, "RARReadHeaderEx") & get(processFile, "RARProcessFile") &
-               get(processFileW, "RARProcessFileW") & get(setCallback, "RARSetCallback") &
-               get(setChangeVolProc, "RARSetChangeVolProc") & get(setProcessDataProc, "RARSetProcessDataProc") &
-               get(setPassword, "RARSetPassword") & get(getDllVersion, "RARGetDllVersion");
+        return get(openArchive, "RAROpenArchive") && get(openArchiveEx, "RAROpenArchiveEx") &&
+               get(closeArchive, "RARCloseArchive") && get(readHeader, "RARReadHeader") &&
+               get(readHeaderEx, "RARReadHeaderEx") && get(processFile, "RARProcessFile") &&
+               get(processFileW, "RARProcessFileW") && get(setCallback, "RARSetCallback") &&
+               get(setChangeVolProc, "RARSetChangeVolProc") && get(setProcessDataProc, "RARSetProcessDataProc") &&
+               get(setPassword, "RARSetPassword") && get(getDllVersion, "RARGetDllVersion");
     }
 };
 
