@@ -48,6 +48,8 @@ public:
     std::function<void(const QString& caption, const QString& text)> OnLibraryWarning;
 
     bool OpenFile(const QString& fileName);
+    // With a selection, an entry is extracted when its name is in it or matches one of its masks, read as the zip
+    // selection reads them (Windows rules; a mask without a folder matches the entry's last part).
     bool Extract(const QString& path, bool restoreFolders, const QStringList* selection = nullptr);
     bool List();
     bool Test();
