@@ -32,7 +32,6 @@
 #include "platform/process_memory.h"
 #include "platform/system_width.h"
 #include "ui/controls/control_registry.h"
-#include "ui/controls/skin_fonts.h"
 #include "ui/dialogs/frm_sel_path.h"
 #include "ui/dialogs/frm_setting.h"
 #include "ui/dialogs/t_frm_change_pwd.h"
@@ -111,9 +110,6 @@ int main(int argc, char** argv) {
 
     platform::UseOneHeap();
     QApplication app(argc, argv);
-    // What the skin gives no font (the page view's empty document, message boxes) uses the skins' own face, so no
-    // second face, the desktop's sans serif, is loaded for it.
-    QApplication::setFont(ui::skinFont(QString()));
     if (QCoreApplication::arguments().contains(QStringLiteral("--verbose")))
         QLoggingCategory::setFilterRules(QStringLiteral("oru.*.debug=true"));
     // SIGTERM and SIGINT end the event loop, so everything below is destroyed normally: the controller saves the
