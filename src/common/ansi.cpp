@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 
 namespace oru::common {
 
@@ -21,7 +22,7 @@ QByteArray& codePageName() {
     return name;
 }
 
-// One conversion descriptor per call: iconv_t is not safe to share between threads.
+// Owns one iconv descriptor.
 class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
@@ -37,6 +38,39 @@ public:
 private:
     iconv_t m_cd;
 };
+
+// Opening a descriptor costs more than most of the short texts converted here, and iconv_t is not safe to share
+// between threads: each thread keeps one per direction, for the code page it last converted.
+enum class Direction { ToPage, FromPage };
+
+class ThreadConverter {
+public:
+    explicit ThreadConverter(Direction direction) : m_direction(direction) {}
+    // A descriptor in its initial state, or null when iconv does not know the page.
+    iconv_t get(const QByteArray& page) {
+        if (!m_converter || page != m_page) {
+            if (m_direction == Direction::ToPage)
+                m_converter.emplace(page.constData(), "UTF-16LE");
+            else
+                m_converter.emplace("UTF-16LE", page.constData());
+            m_page = page;
+        } else if (m_converter->valid()) {
+            iconv(m_converter->get(), nullptr, nullptr, nullptr, nullptr);
+        }
+        return m_converter->valid() ? m_converter->get() : nullptr;
+    }
+
+private:
+    Direction m_direction;
+    QByteArray m_page;
+    std::optional<Converter> m_converter;
+};
+
+iconv_t threadConverter(Direction direction, const QByteArray& page) {
+    thread_local ThreadConverter toPage(Direction::ToPage);
+    thread_local ThreadConverter fromPage(Direction::FromPage);
+    return (direction == Direction::ToPage ? toPage : fromPage).get(page);
+}
 
 }  // namespace
 
@@ -66,16 +100,15 @@ QByteArray toAnsi(const QString& text, bool* ok) {
         *ok = true;
     if (text.isEmpty())
         return {};
-    QByteArray input;
-    input.reserve(text.size() * 2);
-    for (QChar c : text) {
+    QByteArray input(text.size() * 2, Qt::Uninitialized);
+    char* unitBytes = input.data();
+    for (const QChar c : text) {
         const char16_t u = c.unicode();
-        input.append(static_cast<char>(u & 0xFF));
-        input.append(static_cast<char>(u >> 8));
+        *unitBytes++ = static_cast<char>(u & 0xFF);
+        *unitBytes++ = static_cast<char>(u >> 8);
     }
-    const QByteArray page = ansiCodePage();
-    Converter cd(page.constData(), "UTF-16LE");
-    if (!cd.valid()) {
+    const iconv_t cd = threadConverter(Direction::ToPage, ansiCodePage());
+    if (!cd) {
         if (ok)
             *ok = false;
         return {};
@@ -86,7 +119,7 @@ QByteArray toAnsi(const QString& text, bool* ok) {
     char* dst = out.data();
     size_t outLeft = static_cast<size_t>(out.size());
     while (inLeft > 0) {
-        if (iconv(cd.get(), &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1))
+        if (iconv(cd, &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1))
             break;
         if (errno == E2BIG) {  // cannot happen with 4 bytes per unit, but stay safe
             const auto used = dst - out.data();
@@ -116,10 +149,10 @@ QByteArray toAnsi(const QString& text, bool* ok) {
         --outLeft;
         if (ok)
             *ok = false;
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     // Flush any shift state (stateful encodings).
-    iconv(cd.get(), nullptr, nullptr, &dst, &outLeft);
+    iconv(cd, nullptr, nullptr, &dst, &outLeft);
     out.resize(dst - out.data());
     return out;
 }
@@ -127,14 +160,13 @@ QByteArray toAnsi(const QString& text, bool* ok) {
 QString fromAnsi(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return {};
-    const QByteArray page = ansiCodePage();
-    Converter cd("UTF-16LE", page.constData());
-    if (!cd.valid())
+    const iconv_t cd = threadConverter(Direction::FromPage, ansiCodePage());
+    if (!cd)
         return QString::fromLatin1(bytes);
-    QByteArray input = bytes;
     QByteArray out(bytes.size() * 4 + 16, Qt::Uninitialized);
-    char* in = input.data();
-    size_t inLeft = static_cast<size_t>(input.size());
+    // iconv's input is not const for historical reasons only; it never writes there.
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = static_cast<size_t>(bytes.size());
     char* dst = out.data();
     size_t outLeft = static_cast<size_t>(out.size());
     auto putReplacement = [&] {
@@ -149,7 +181,7 @@ QString fromAnsi(const QByteArray& bytes) {
         outLeft -= 2;
     };
     while (inLeft > 0) {
-        if (iconv(cd.get(), &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1))
+        if (iconv(cd, &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1))
             break;
         if (errno == E2BIG) {
             const auto used = dst - out.data();
@@ -163,13 +195,14 @@ QString fromAnsi(const QByteArray& bytes) {
             break;
         ++in;
         --inLeft;
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     const auto length = (dst - out.data()) / 2;
     QString text(length, Qt::Uninitialized);
+    char16_t* units = reinterpret_cast<char16_t*>(text.data());
+    const auto* bytesOut = reinterpret_cast<const uchar*>(out.constData());
     for (qsizetype i = 0; i < length; ++i)
-        text[i] =
-            QChar(static_cast<char16_t>(static_cast<uchar>(out[2 * i]) | (static_cast<uchar>(out[2 * i + 1]) << 8)));
+        units[i] = static_cast<char16_t>(bytesOut[2 * i] | (bytesOut[2 * i + 1] << 8));
     return text;
 }
 

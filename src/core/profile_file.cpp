@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <limits>
+#include <utility>
 
 #include "common/ansi.h"
 
@@ -37,19 +38,17 @@ ProfileFile ProfileFile::parse(const QByteArray& bytes) {
             pos += unit;
             continue;
         }
-        Line line;
         qsizetype contentEnd = pos;
         if (contentEnd - unit >= start && body.at(contentEnd - unit) == '\r' &&
             (unit == 1 || body.at(contentEnd - 1) == '\0'))
             contentEnd -= unit;
-        line.raw = body.mid(start, contentEnd - start);
-        line.end = body.mid(contentEnd, pos + unit - contentEnd);
-        file.m_lines.append(line);
+        file.m_lines.append(
+            file.makeLine(body.mid(start, contentEnd - start), body.mid(contentEnd, pos + unit - contentEnd)));
         pos += unit;
         start = pos;
     }
     if (start < body.size())
-        file.m_lines.append({body.mid(start), QByteArray()});
+        file.m_lines.append(file.makeLine(body.mid(start), QByteArray()));
     return file;
 }
 
@@ -76,37 +75,38 @@ QByteArray ProfileFile::newLineEnd() const {
     return encode(QStringLiteral("\r\n"));
 }
 
-ProfileFile::Kind ProfileFile::classify(const Line& line, QString* name) const {
-    const QString text = decode(line.raw).trimmed();
+ProfileFile::Line ProfileFile::makeLine(QByteArray raw, QByteArray end) const {
+    Line line{std::move(raw), std::move(end), QString(), Kind::Other, QString()};
+    line.text = decode(line.raw).trimmed();
+    const QString& text = line.text;
     if (text.startsWith(u'[')) {
         const qsizetype close = text.indexOf(u']');
-        *name = (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
-        return Kind::Section;
+        line.name = (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
+        line.kind = Kind::Section;
+        return line;
     }
     const qsizetype equals = text.indexOf(u'=');
     if (equals > 0) {
-        *name = text.left(equals).trimmed();
-        return Kind::Key;
+        line.name = text.left(equals).trimmed();
+        line.kind = Kind::Key;
     }
-    return Kind::Other;
+    return line;
 }
 
 int ProfileFile::findSection(const QString& section) const {
-    QString name;
     for (int i = 0; i < m_lines.size(); ++i) {
-        if (classify(m_lines.at(i), &name) == Kind::Section && sameName(name, section))
+        if (m_lines.at(i).kind == Kind::Section && sameName(m_lines.at(i).name, section))
             return i;
     }
     return -1;
 }
 
 int ProfileFile::findKey(int sectionLine, const QString& key) const {
-    QString name;
     for (int i = sectionLine + 1; i < m_lines.size(); ++i) {
-        const Kind kind = classify(m_lines.at(i), &name);
-        if (kind == Kind::Section)
+        const Line& line = m_lines.at(i);
+        if (line.kind == Kind::Section)
             break;
-        if (kind == Kind::Key && sameName(name, key))
+        if (line.kind == Kind::Key && sameName(line.name, key))
             return i;
     }
     return -1;
@@ -119,7 +119,7 @@ std::optional<QString> ProfileFile::value(const QString& section, const QString&
     const int keyLine = findKey(sectionLine, key);
     if (keyLine < 0)
         return std::nullopt;
-    const QString text = decode(m_lines.at(keyLine).raw);
+    const QString& text = m_lines.at(keyLine).text;
     QString result = text.mid(text.indexOf(u'=') + 1).trimmed();
     if (result.size() >= 2 && (result.front() == u'"' || result.front() == u'\'') && result.back() == result.front())
         result = result.mid(1, result.size() - 2);
@@ -168,8 +168,8 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
             else
                 m_lines.last().end = newLineEnd();
         }
-        m_lines.append({encode(u'[' + section + u']'), newLineEnd()});
-        m_lines.append({encode(key + u'=' + text), newLineEnd()});
+        m_lines.append(makeLine(encode(u'[' + section + u']'), newLineEnd()));
+        m_lines.append(makeLine(encode(key + u'=' + text), newLineEnd()));
         return;
     }
     const int keyLine = findKey(sectionLine, key);
@@ -177,21 +177,20 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
         // Keep the key exactly as the file spells it; only the value changes.
         Line& line = m_lines[keyLine];
         const QString current = decode(line.raw);
-        line.raw = encode(current.left(current.indexOf(u'=') + 1) + text);
+        line = makeLine(encode(current.left(current.indexOf(u'=') + 1) + text), line.end);
         return;
     }
     // After the section's last non-blank line, so blank lines that separate sections stay where they are.
     int insertAt = sectionLine + 1;
-    QString name;
     for (int i = sectionLine + 1; i < m_lines.size(); ++i) {
-        if (classify(m_lines.at(i), &name) == Kind::Section)
+        if (m_lines.at(i).kind == Kind::Section)
             break;
-        if (!decode(m_lines.at(i).raw).trimmed().isEmpty())
+        if (!m_lines.at(i).text.isEmpty())
             insertAt = i + 1;
     }
     if (m_lines.at(insertAt - 1).end.isEmpty())
         m_lines[insertAt - 1].end = newLineEnd();
-    m_lines.insert(insertAt, {encode(key + u'=' + text), newLineEnd()});
+    m_lines.insert(insertAt, makeLine(encode(key + u'=' + text), newLineEnd()));
 }
 
 void ProfileFile::writeInteger(const QString& section, const QString& key, int number) {

@@ -40,15 +40,20 @@ public:
     bool save(const QString& path) const;
 
 private:
+    enum class Kind { Other, Section, Key };
     struct Line {
         QByteArray raw;  // the line in the file's encoding, without its line end
         QByteArray end;  // its line end as found ("\r\n", "\n" or nothing on the last line)
+        // Decoded once, as every lookup walks the lines: the text without surrounding blanks, what it is, and the
+        // section's or key's name.
+        QString text;
+        Kind kind = Kind::Other;
+        QString name;
     };
-    enum class Kind { Other, Section, Key };
 
+    Line makeLine(QByteArray raw, QByteArray end) const;
     QString decode(const QByteArray& raw) const;
     QByteArray encode(const QString& text) const;
-    Kind classify(const Line& line, QString* name) const;
     int findSection(const QString& section) const;
     int findKey(int sectionLine, const QString& key) const;
     QByteArray newLineEnd() const;

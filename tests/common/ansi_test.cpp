@@ -47,3 +47,14 @@ TEST_F(AnsiTest, CodePageCanBeChangedButNotToAnUnknownOne) {
     EXPECT_EQ(toAnsi(QStringLiteral("é€")), QByteArray("\xe9\x80", 2));
     EXPECT_EQ(fromAnsi(QByteArray("\xe9", 1)), QStringLiteral("é"));
 }
+
+TEST_F(AnsiTest, EachConversionStartsInTheInitialShiftState) {
+    // A stateful page: the first text ends shifted into JIS X 0208, the next must still read as ASCII.
+    ASSERT_TRUE(setAnsiCodePage("ISO-2022-JP"));
+    EXPECT_EQ(fromAnsi(QByteArray("\x1b$B\x30\x21", 5)), QStringLiteral("亜"));
+    EXPECT_EQ(fromAnsi(QByteArray("0!")), QStringLiteral("0!"));
+    bool ok = false;
+    EXPECT_EQ(fromAnsi(toAnsi(QStringLiteral("亜"), &ok)), QStringLiteral("亜"));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(toAnsi(QStringLiteral("0!")), QByteArray("0!"));
+}
