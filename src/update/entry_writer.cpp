@@ -14,11 +14,18 @@
 namespace oru::update {
 namespace {
 
-constexpr size_t kRingSize = 4 << 20;
+constexpr size_t kMaxRing = 4 << 20;
+constexpr size_t kMinRing = 64 << 10;
 constexpr size_t kMaxSlice = 1 << 20;      // one op
 constexpr size_t kPiece = 128 << 10;       // one write
 constexpr size_t kBatchBytes = 512 << 10;  // hand over after this much data
 constexpr size_t kBatchOps = 64;           // or this many ops
+
+// A small patch neither allocates nor first touches the ring a large package wants.
+size_t ringSizeFor(uint64_t expectedBytes) {
+    const uint64_t wanted = std::min<uint64_t>(expectedBytes, kMaxRing);
+    return std::max(kMinRing, size_t((wanted + kMinRing - 1) / kMinRing * kMinRing));
+}
 
 }  // namespace
 
@@ -33,9 +40,13 @@ public:
     QString error;
 };
 
-EntryWriter::EntryWriter(std::string folder)
-    : m_folder(std::move(folder)), m_ring(new char[kRingSize]), m_folders(m_folder), m_thread([this] { run(); }) {
-    std::memset(m_ring.get(), 0, kRingSize);  // touched once here, not while unpacking
+EntryWriter::EntryWriter(std::string folder, uint64_t expectedBytes)
+    : m_folder(std::move(folder)),
+      m_ringSize(ringSizeFor(expectedBytes)),
+      m_ring(new char[m_ringSize]),
+      m_folders(m_folder),
+      m_thread([this] { run(); }) {
+    std::memset(m_ring.get(), 0, m_ringSize);  // touched once here, not while unpacking
 }
 
 EntryWriter::~EntryWriter() {
@@ -79,9 +90,9 @@ void EntryWriter::waitForRoom() {
     handOver();
     std::unique_lock lock(m_mutex);
     m_readerWaiting = true;
-    m_changed.wait(lock, [this] { return m_used < kRingSize; });
+    m_changed.wait(lock, [this] { return m_used < m_ringSize; });
     m_readerWaiting = false;
-    m_room = kRingSize - m_used;
+    m_room = m_ringSize - m_used;
 }
 
 void EntryWriter::begin(const std::string& path, const QString& name) {
@@ -93,7 +104,7 @@ void EntryWriter::append(const void* data, size_t size) {
     while (size > 0) {
         if (m_room == 0)
             waitForRoom();
-        const size_t part = std::min({size, m_room, kRingSize - m_head});
+        const size_t part = std::min({size, m_room, m_ringSize - m_head});
         std::memcpy(m_ring.get() + m_head, bytes, part);
         {
             std::lock_guard lock(m_mutex);
@@ -114,7 +125,7 @@ void EntryWriter::append(const void* data, size_t size) {
             op.length = part;
             push(std::move(op));
         }
-        m_head = (m_head + part) % kRingSize;
+        m_head = (m_head + part) % m_ringSize;
         bytes += part;
         size -= part;
     }

@@ -25,7 +25,8 @@ public:
         QString error;
     };
 
-    explicit EntryWriter(std::string folder);
+    // expectedBytes: what the entries to come hold in all, when known; the ring is no larger than that needs.
+    explicit EntryWriter(std::string folder, uint64_t expectedBytes = UINT64_MAX);
     ~EntryWriter();  // waits for the thread; an entry not ended is discarded
     EntryWriter(const EntryWriter&) = delete;
     EntryWriter& operator=(const EntryWriter&) = delete;
@@ -71,6 +72,7 @@ private:
 
     const std::string m_folder;
     // Data travels through one ring of fixed size, so no memory is allocated or first touched per block.
+    const size_t m_ringSize;
     const std::unique_ptr<char[]> m_ring;
 
     // The reading side's own: where the next byte goes, the room it knows of, and ops not handed over yet

@@ -160,7 +160,11 @@ bool ZipExtractor::unpack(const QString& archivePath,
     if (libarchive->archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 20) != ARCHIVE_OK)
         return fail(QStringLiteral("cannot open %1: %2").arg(archivePath, libarchiveError(reader.get())));
     const std::string folder = QFile::encodeName(destination).toStdString();
-    EntryWriter writer(folder);
+    quint64 expectedBytes = 0;  // the directory's word, so only a size hint; it saturates rather than wraps
+    for (qsizetype i = 0; i < byOffset.size(); ++i)
+        if (wanted[i])
+            expectedBytes += std::min(byOffset[i]->size, std::numeric_limits<quint64>::max() - expectedBytes);
+    EntryWriter writer(folder, expectedBytes);
     m_writing.clear();
     m_writerFailed = false;
     QString error;
