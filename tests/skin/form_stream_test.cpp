@@ -278,6 +278,15 @@ TEST(FormStream, FilerPrefixesRoundTripExactly) {
     const SkinComponent partial = readFormStream(bad + QByteArray("\x06TPanel\x01P\0\0\0\0", 11), nullptr, &badReport);
     EXPECT_FALSE(badReport.complete);
     EXPECT_TRUE(partial.children.isEmpty());
+
+    // A class name of 240 bytes or more is readable only behind a prefix, and is written back behind it.
+    const QByteArray longClass(250, 'T');
+    const QByteArray prefixed = StreamBytes().raw("TPF0").byte(0xF0).object(longClass, "L").end().end();
+    SkinReadReport longReport;
+    const SkinComponent longRoot = readFormStream(prefixed, nullptr, &longReport);
+    ASSERT_TRUE(longReport.complete) << longReport.error.toStdString();
+    EXPECT_EQ(longRoot.className, longClass);
+    EXPECT_EQ(writeFormStream(longRoot).toHex(), prefixed.toHex());
 }
 
 TEST(FormStream, DeepNestingStopsInsteadOfOverflowing) {
@@ -311,6 +320,8 @@ TEST(FormStream, WriterRefusesTreesTheStreamCannotHold) {
     };
     SkinComponent emptyChildClass = componentWith(SkinValue::fromInt(1));
     emptyChildClass.children.append(SkinComponent());
+    SkinComponent longClass = componentWith(SkinValue::fromInt(1));
+    longClass.className = QByteArray(240, 'T');
     const std::vector<Case> cases = {
         {"empty child class name", emptyChildClass},
         {"empty property name", withProperty("", SkinValue::fromInt(1))},
@@ -320,6 +331,7 @@ TEST(FormStream, WriterRefusesTreesTheStreamCannotHold) {
         {"text index", withProperty("C", SkinValue::fromCollection({item(SkinValue::fromString("x"), {})}))},
         {"Int64 index", withProperty("C", SkinValue::fromCollection({item(SkinValue::fromInt(1LL << 40), {})}))},
         {"identifier over 255 bytes", withProperty("I", SkinValue::fromIdent(QByteArray(256, 'a')))},
+        {"class name of 240 bytes without a prefix", longClass},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -161,6 +161,25 @@ TEST(FormText, CompileDecompileCompileIsByteIdentical) {
     EXPECT_EQ(writeSkinText(again), text);
 }
 
+// The stream reads a first byte of 0xF0 or more as a filer prefix, so a class name whose length byte is that large
+// goes behind an empty prefix; shorter ones get none.
+TEST(FormText, LongClassNamesCompileBehindAPrefix) {
+    for (const int length : {239, 240, 255}) {
+        SCOPED_TRACE(length);
+        const QByteArray className(length, 'T');
+        const QByteArray text = "object F: " + className + "\n  Tag = 1\nend\n";
+        const SkinComponent tree = parseOrFail(text);
+        const QByteArray stream = writeFormStream(tree);
+        ASSERT_FALSE(stream.isEmpty());
+        EXPECT_EQ(quint8(stream.at(4)), length >= 240 ? 0xF0 : length);
+        SkinReadReport report;
+        const SkinComponent read = readFormStream(stream, nullptr, &report);
+        ASSERT_TRUE(report.complete) << report.error.toStdString();
+        EXPECT_EQ(read, tree);
+        EXPECT_EQ(writeSkinText(read), text);
+    }
+}
+
 TEST(FormText, FloatsKeepEveryBit) {
     std::vector<SkinValue> values = {
         SkinValue::fromSingle(3.4028234663852886e38f), SkinValue::fromSingle(1e-45f), SkinValue::fromSingle(-0.0f),

@@ -364,7 +364,11 @@ public:
     void writeSignature() { m_out.append(kSignature, 4); }
 
     void writeComponent(const SkinComponent& component) {
-        if (component.hasFilerPrefix || component.filerFlags) {
+        const bool prefixed = component.hasFilerPrefix || component.filerFlags;
+        // Without a prefix, a class name's length byte of 0xF0 or more would itself read as one.
+        if (!prefixed && component.className.size() >= 0xF0)
+            return setError(QStringLiteral("class name of 240 bytes or more without a filer prefix"));
+        if (prefixed) {
             m_out.append(char(0xF0 | (component.filerFlags.toInt() & 0x0F)));
             if (component.filerFlags.testFlag(SkinFilerFlag::ChildPos)) {
                 const auto position = SkinValue::fromIntOfType(component.filerPositionType, component.filerPosition);

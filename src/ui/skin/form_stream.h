@@ -33,8 +33,9 @@ SkinComponent readFormStream(const QByteArray& bytes, const SkinClassFilter& isR
                              SkinReadReport* report = nullptr);
 
 // The exact inverse of readFormStream. Returns an empty array (and sets *error) for a tree the stream cannot
-// hold: empty or over-long (>255 bytes) class names, property names or set members, over-long identifiers or
-// short texts, a Null item in a list, or a collection index that is not an Int8, Int16 or Int32 value.
+// hold: empty or over-long (>255 bytes) class names, property names or set members, a class name of 240 bytes or
+// more without a filer prefix (its length byte would read as one), over-long identifiers or short texts, a Null item
+// in a list, or a collection index that is not an Int8, Int16 or Int32 value.
 QByteArray writeFormStream(const SkinComponent& root, QString* error = nullptr);
 
 }  // namespace oru::ui

@@ -182,7 +182,8 @@ private:
             out->filerPosition = int(position.rawInt());
             out->filerPositionType = position.type();
         }
-        out->hasFilerPrefix = bool(out->filerFlags);
+        // A class name of 240 bytes or more gets an empty prefix: its length byte alone would read as one.
+        out->hasFilerPrefix = bool(out->filerFlags) || out->className.size() >= 0xF0;
 
         while (true) {
             const QByteArray word = peekWord();
