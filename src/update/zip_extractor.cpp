@@ -97,7 +97,7 @@ bool ZipExtractor::list(const QString& archivePath) {
     return true;
 }
 
-bool ZipExtractor::checkChosen(const QList<const ZipEntry*>& chosen) {
+bool ZipExtractor::checkChosen(const QList<const ZipEntry*>& chosen, quint64* totalBytes) {
     quint64 total = 0;
     for (const ZipEntry* entry : chosen) {
         const QString& name = entry->name;
@@ -116,6 +116,7 @@ bool ZipExtractor::checkChosen(const QList<const ZipEntry*>& chosen) {
             return fail(QStringLiteral("the entries would expand beyond %1 bytes").arg(m_limits.maxTotalBytes));
         total += entry->size;
     }
+    *totalBytes = total;
     return true;
 }
 
@@ -126,7 +127,8 @@ bool ZipExtractor::extract(const QString& archivePath, const QString& destinatio
     for (const ZipEntry& entry : m_directory.entries)
         if (!m_selector || m_selector(entry))
             chosen.append(&entry);
-    if (!checkChosen(chosen))
+    quint64 chosenBytes = 0;
+    if (!checkChosen(chosen, &chosenBytes))
         return false;
     // libarchive's seekable zip reader walks the entries by local header position; ours are matched in that order.
     QList<const ZipEntry*> byOffset;
@@ -138,7 +140,7 @@ bool ZipExtractor::extract(const QString& archivePath, const QString& destinatio
     QList<bool> wanted;
     for (const ZipEntry* entry : byOffset)
         wanted.append(chosenSet.contains(entry));
-    if (!unpack(archivePath, destination, byOffset, wanted, chosen.size()))
+    if (!unpack(archivePath, destination, byOffset, wanted, chosen.size(), chosenBytes))
         return false;
     removeStaleTemporaries(destination, chosen);
     return true;
@@ -148,7 +150,8 @@ bool ZipExtractor::unpack(const QString& archivePath,
                           const QString& destination,
                           const QList<const ZipEntry*>& byOffset,
                           const QList<bool>& wanted,
-                          int chosenCount) {
+                          int chosenCount,
+                          quint64 chosenBytes) {
     const Libarchive* libarchive = LoadLibarchive();
     if (!libarchive)
         return fail(QStringLiteral("cannot unpack %1: libarchive cannot be loaded").arg(archivePath));
@@ -160,11 +163,7 @@ bool ZipExtractor::unpack(const QString& archivePath,
     if (libarchive->archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 20) != ARCHIVE_OK)
         return fail(QStringLiteral("cannot open %1: %2").arg(archivePath, libarchiveError(reader.get())));
     const std::string folder = QFile::encodeName(destination).toStdString();
-    quint64 expectedBytes = 0;  // the directory's word, so only a size hint; it saturates rather than wraps
-    for (qsizetype i = 0; i < byOffset.size(); ++i)
-        if (wanted[i])
-            expectedBytes += std::min(byOffset[i]->size, std::numeric_limits<quint64>::max() - expectedBytes);
-    EntryWriter writer(folder, expectedBytes);
+    EntryWriter writer(folder, chosenBytes);
     m_writing.clear();
     m_writerFailed = false;
     QString error;

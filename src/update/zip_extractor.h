@@ -52,12 +52,14 @@ public:
 private:
     bool fail(const QString& text);
     bool cancelled() const { return m_cancel && m_cancel->load(); }
-    bool checkChosen(const QList<const ZipEntry*>& chosen);
+    // totalBytes: what the chosen entries hold by the directory's word, once they passed.
+    bool checkChosen(const QList<const ZipEntry*>& chosen, quint64* totalBytes);
     bool unpack(const QString& archivePath,
                 const QString& destination,
                 const QList<const ZipEntry*>& byOffset,
                 const QList<bool>& wanted,
-                int chosenCount);
+                int chosenCount,
+                quint64 chosenBytes);
     // Calls the end callbacks of written entries; false (and the error) once one failed.
     bool deliver(const std::vector<EntryWriter::Result>& results, QString* error);
     // Removes what a killed earlier unpack left in the folders this one wrote to.

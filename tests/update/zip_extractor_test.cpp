@@ -153,19 +153,13 @@ TEST_F(ZipExtract, Zip64AndDataDescriptors) {
 // The data goes through a ring sized to what the chosen entries hold, at most 4 MiB: a large entry wraps around it,
 // a small archive gets a small ring, and neither loses or moves a byte.
 TEST_F(ZipExtract, EntriesKeepTheirBytesWhateverTheRingSize) {
-    const auto pattern = [](qsizetype size, int seed) {
-        QByteArray bytes(size, '\0');
-        for (qsizetype i = 0; i < size; ++i)
-            bytes[i] = static_cast<char>((i * 31 + i / 977 + seed) & 0xff);
-        return bytes;
-    };
     const struct {
         const char* label;
         QList<ZipFixtureEntry> entries;
     } cases[] = {
-        {"small archive", {{"a.bin", pattern(100 * 1024, 1)}, stored("b.bin", pattern(30000, 2)), {"c.txt", ""}}},
+        {"small archive", {{"a.bin", noiseBytes(100 * 1024, 1)}, stored("b.bin", noiseBytes(30000, 2)), {"c.txt", ""}}},
         {"larger than the ring",
-         {{"big.bin", pattern((5 << 20) + 3, 3)}, stored("after.bin", pattern(70000, 4)), {"last.txt", "last"}}},
+         {{"big.bin", noiseBytes((5 << 20) + 3, 3)}, stored("after.bin", noiseBytes(70000, 4)), {"last.txt", "last"}}},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -174,7 +168,8 @@ TEST_F(ZipExtract, EntriesKeepTheirBytesWhateverTheRingSize) {
         ASSERT_TRUE(extractor.extract(writeArchive(dir.path(), buildZip(c.entries)), dest))
             << c.label << ": " << extractor.errorText().toStdString();
         for (const ZipFixtureEntry& entry : c.entries)
-            EXPECT_EQ(readAll(dest + "/" + QString::fromUtf8(entry.name)), entry.data) << c.label << " " << entry.name.constData();
+            EXPECT_EQ(readAll(dest + "/" + QString::fromUtf8(entry.name)), entry.data)
+                << c.label << " " << entry.name.constData();
     }
 }
 
