@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr qsizetype kMax = 1 << 20;
     const std::optional<QByteArray> stream = decodeSkinBlock(block, password, kMax);
 
-    // zlib's own answer, with room for one byte more than the bound.
-    QByteArray expected(kMax + 1, Qt::Uninitialized);
+    // zlib's own answer, with room for one byte more than the bound; one buffer for every input, since mapping
+    // and unmapping a fresh MiB each time cost more than the code under test.
+    static QByteArray expected(kMax + 1, Qt::Uninitialized);
     uLongf expectedSize = uLongf(expected.size());
     const int rc = uncompress(reinterpret_cast<Bytef*>(expected.data()), &expectedSize,
                               reinterpret_cast<const Bytef*>(compressed.constData()), uLong(compressed.size()));
