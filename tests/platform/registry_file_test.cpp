@@ -29,6 +29,21 @@ TEST(RegistryFile, RoundTripsAnyText) {
     EXPECT_FALSE(read.value(kKey, QStringLiteral("Path13")));
 }
 
+TEST(RegistryFile, KeysLoseOnlyTheirOuterBackslashes) {
+    const struct {
+        QString key;
+        QString normalized;
+    } cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("\\\\\\"), QString()},
+        {QStringLiteral("\\A\\b\\\\"), QStringLiteral("A\\b")},
+        {QStringLiteral("A\\\\b"), QStringLiteral("A\\\\b")},
+        {QString(5000, u'\\') + u'x' + QString(5000, u'\\'), QStringLiteral("x")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizeRegistryKey(c.key), c.normalized) << c.key.size();
+}
+
 TEST(RegistryFile, DamagedFilesAreReadAsFarAsTheyAreSound) {
     struct Case {
         const char* name;

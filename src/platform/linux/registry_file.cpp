@@ -75,12 +75,14 @@ std::optional<std::pair<QString, RegistryValue>> parseValueLine(const QString& l
 }  // namespace
 
 QString NormalizeRegistryKey(const QString& key) {
-    QString path = key;
-    while (path.startsWith(u'\\'))
-        path.remove(0, 1);
-    while (path.endsWith(u'\\'))
-        path.chop(1);
-    return path;
+    // Found by index, not removed one at a time: a key of thousands of backslashes must not cost their square.
+    qsizetype first = 0;
+    qsizetype end = key.size();
+    while (first < end && key[first] == u'\\')
+        ++first;
+    while (end > first && key[end - 1] == u'\\')
+        --end;
+    return key.mid(first, end - first);
 }
 
 RegistryFile RegistryFile::parse(QByteArrayView bytes, bool* damaged) {
