@@ -3,7 +3,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
+#include <bitset>
 #include <cstdio>
 #include <functional>
 
@@ -60,10 +60,10 @@ bool isGateAlphabet(const QString& v) {
     // '#' and '!' frame the gate's packets, so they cannot be data symbols.
     if (v.contains(u'#') || v.contains(u'!'))
         return false;
-    QSet<QChar> seen;
+    std::bitset<0x80> seen;  // printable ASCII was checked above
     for (QChar c : v)
-        seen.insert(c);
-    return seen.size() == 64;
+        seen.set(c.unicode());
+    return seen.count() == 64;
 }
 
 // A decimal count that fits the bounds it sets (at most 12 digits).
@@ -189,11 +189,12 @@ void SiteSettings::applyFile(const QString& path, QStringList* warnings) {
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    // Lines are read as views of the text; only what is kept or reported is copied.
     QString section;
     int lineNumber = 0;
-    for (const QString& rawLine : text.split(u'\n')) {
+    for (const QStringView rawLine : QStringView(text).tokenize(u'\n')) {
         ++lineNumber;
-        const QString line = rawLine.trimmed();
+        const QStringView line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[')) {
@@ -202,7 +203,7 @@ void SiteSettings::applyFile(const QString& path, QStringList* warnings) {
                 section = QString();  // keys below it belong to no known section
                 continue;
             }
-            section = line.mid(1, line.size() - 2).trimmed().toLower();
+            section = line.sliced(1, line.size() - 2).trimmed().toString().toLower();
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
@@ -210,10 +211,10 @@ void SiteSettings::applyFile(const QString& path, QStringList* warnings) {
             warn(warnings, QStringLiteral("%1:%2: not a key = value line, ignored").arg(path).arg(lineNumber));
             continue;
         }
-        const QString name = line.left(eq).trimmed().toLower();
-        QString value = line.mid(eq + 1).trimmed();
+        const QString name = line.first(eq).trimmed().toString().toLower();
+        QStringView value = line.sliced(eq + 1).trimmed();
         if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-            value = value.mid(1, value.size() - 2);
+            value = value.sliced(1, value.size() - 2);
         const Key* key = nullptr;
         for (const Key& k : keys())
             if (section == QLatin1String(k.section) && name == QLatin1String(k.name))
@@ -223,14 +224,15 @@ void SiteSettings::applyFile(const QString& path, QStringList* warnings) {
                  QStringLiteral("%1:%2: unknown key [%3] %4, ignored").arg(path).arg(lineNumber).arg(section, name));
             continue;
         }
-        if (!key->valid(value)) {
+        const QString kept = value.toString();
+        if (!key->valid(kept)) {
             warn(warnings, QStringLiteral("%1:%2: [%3] %4 must be %5; keeping \"%6\"")
                                .arg(path)
                                .arg(lineNumber)
                                .arg(section, name, QLatin1String(key->expectation), this->*key->member));
             continue;
         }
-        this->*key->member = value;
+        this->*key->member = kept;
     }
 }
 

@@ -157,6 +157,32 @@ TEST_F(SiteSettingsTest, UnknownKeysAndMalformedFilesNeverStopLoading) {
     EXPECT_EQ(loaded.accountSignKey, defaults.accountSignKey);
 }
 
+TEST_F(SiteSettingsTest, LinesAreTrimmedNamesFoldedAndWarningsNumberEveryLine) {
+    SiteSettings s = SiteSettings::defaults();
+    QStringList warnings;
+    s.applyFile(write("forms.conf",
+                      "; a comment\r\n"
+                      "\r\n"
+                      "  [ Env ]  \r\n"
+                      "  MARKER =  \"Qw7kHx2b\"  \r\n"
+                      "Key=\"9Rt5ZpLc3\r\n"
+                      "[UPDATE]\n"
+                      "# another comment\n"
+                      "Album_Origin = http://127.0.0.1:9001\n"
+                      "stray\n"
+                      "[update]\n"
+                      "no_such_key = 1\n"),
+                &warnings);
+    EXPECT_EQ(s.envMarker, QStringLiteral("Qw7kHx2b"));  // a pair of quotes is dropped
+    EXPECT_EQ(s.envKey, QStringLiteral("\"9Rt5ZpLc3"));  // a lone quote is part of the value
+    EXPECT_EQ(s.albumOrigin, QStringLiteral("http://127.0.0.1:9001"));
+    ASSERT_EQ(warnings.size(), 2) << warnings.join(u'|').toStdString();
+    EXPECT_TRUE(warnings[0].endsWith(QStringLiteral(":9: not a key = value line, ignored")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[1].endsWith(QStringLiteral(":11: unknown key [update] no_such_key, ignored")))
+        << warnings[1].toStdString();
+}
+
 TEST_F(SiteSettingsTest, SectionsCarryTheLoadedValuesAndTheCodePageIsAppliedOnce) {
     const ConfEnv env(write("named.conf",
                             "[platform]\nansi_codepage = CP1252\nexe_runner = wine\n"
