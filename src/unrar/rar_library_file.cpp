@@ -1,6 +1,8 @@
 // Writes the embedded RAR library out once and removes it when the launcher ends.
 #include "unrar/rar_library_file.h"
 
+#include <sys/file.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -11,6 +13,26 @@ static void initUnrarResource() {
 }
 
 namespace oru::unrar {
+
+namespace {
+
+// A launcher that was killed could not remove its copy. Every running launcher holds a lock on its own, so a
+// copy of these very bytes that nobody holds is a dead launcher's and goes; anything else is left alone.
+void removeStaleCopies(const QString& folder, const QByteArray& library) {
+    const QStringList names = QDir(folder).entryList({QStringLiteral("tmp??????")},
+                                                     QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QString& name : names) {
+        QFile copy(folder + u'/' + name);
+        if (copy.size() != library.size() || !copy.open(QIODevice::ReadOnly))
+            continue;
+        if (::flock(copy.handle(), LOCK_EX | LOCK_NB) != 0)
+            continue;  // a running launcher's
+        if (copy.readAll() == library)
+            copy.remove();
+    }
+}
+
+}  // namespace
 
 QString RarLibraryFile::failureMessage() {
     return QStringLiteral("启动登陆器失败，登陆器已损坏。Code(RARDLL)");
@@ -25,18 +47,19 @@ RarLibraryFile::~RarLibraryFile() = default;
 bool RarLibraryFile::write(QString* message) {
     m_file.reset();
     QFile source(m_resource);
+    const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    bool ok = !bytes.isEmpty();
+    if (ok)
+        removeStaleCopies(QDir::tempPath(), bytes);
     auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tmpXXXXXX"));
-    bool ok = source.open(QIODevice::ReadOnly) && file->open();
-    if (ok) {
-        const QByteArray bytes = source.readAll();
-        ok = !bytes.isEmpty() && file->write(bytes) == bytes.size() && file->flush();
-    }
+    // Locked before a byte is written, and kept open (so locked) until the file is removed.
+    ok = ok && file->open() && ::flock(file->handle(), LOCK_EX | LOCK_NB) == 0;
+    ok = ok && file->write(bytes) == bytes.size() && file->flush();
     if (!ok) {
         if (message)
             *message = failureMessage();
         return false;
     }
-    file->close();
     m_file = std::move(file);
     return true;
 }

@@ -20,6 +20,7 @@ public:
     RarLibraryFile& operator=(const RarLibraryFile&) = delete;
 
     // Writes the resource to a new file "tmp…" in the temporary folder; false and *message when it cannot.
+    // Copies that killed launchers left there are removed first.
     bool write(QString* message = nullptr);
     QString path() const;
 

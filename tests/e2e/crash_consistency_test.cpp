@@ -123,6 +123,16 @@ protected:
         return stray;
     }
 
+    // Copies of the RAR library in the temporary folder: a killed launcher's stays until the next start.
+    QStringList libraryCopies() const {
+        QStringList copies;
+        const QStringList others = tempFilesLeft();
+        for (const QString& name : QDir(ws.tempFolder()).entryList({QStringLiteral("tmp*")}, QDir::Files))
+            if (!others.contains(name))
+                copies << name;
+        return copies;
+    }
+
     std::mt19937 m_random;
 };
 
@@ -241,6 +251,7 @@ void SessionFiles::trials(const char* phase, const std::function<std::pair<qint6
 
         // The next session completes it, and the player's choices hold.
         runSession(packed);
+        EXPECT_EQ(libraryCopies(), QStringList()) << "the next start removes the killed launcher's copy";
         const FileStates after = files();
         EXPECT_EQ(describe(after.value(settingsFile())), describe(fresh.value(settingsFile())));
         EXPECT_EQ(describe(after.value(cacheFile())), describe(fresh.value(cacheFile())));

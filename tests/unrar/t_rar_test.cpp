@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -278,6 +279,39 @@ TEST(RarLibraryFile, WritesTheEmbeddedLibraryForTheComponentAndRemovesIt) {
         EXPECT_EQ(names, QStringList({"a"}));
     }
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(RarLibraryFile, RemovesOnlyCopiesThatNoRunningLauncherHolds) {
+    QTemporaryDir temp;
+    struct TempFolder {
+        explicit TempFolder(const QString& path) { qputenv("TMPDIR", QFile::encodeName(path)); }
+        ~TempFolder() { previous.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", previous); }
+        const QByteArray previous = qgetenv("TMPDIR");
+    };
+    const TempFolder folder(temp.path());
+    const QByteArray library = readAll(QStringLiteral(ORU_UNRAR_LIBRARY));
+    QByteArray altered = library;
+    altered[0] = static_cast<char>(altered[0] ^ 1);
+    const auto put = [&](const char* name, const QByteArray& bytes) {
+        QFile file(temp.filePath(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return file.fileName();
+    };
+    const QString killed = put("tmpKILLED", library);  // what a killed launcher leaves: nobody holds it
+    const QStringList kept = {put("tmpOTHERS", altered), put("tmpSHORTR", library.left(100)),
+                              put("notours.so", library)};
+    {
+        unrar::RarLibraryFile running;
+        ASSERT_TRUE(running.write());
+        unrar::RarLibraryFile second;
+        ASSERT_TRUE(second.write());
+        EXPECT_FALSE(QFileInfo::exists(killed));
+        for (const QString& path : kept)
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(running.path())) << "a running launcher's copy is held, so it stays";
+        EXPECT_EQ(readAll(second.path()), library);
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files).size(), kept.size());
 }
 
 TEST(RarLibraryFile, ReportsTheStartUpMessageWhenItCannotWrite) {
