@@ -4,6 +4,7 @@
 #include <sys/file.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -19,10 +20,16 @@ namespace {
 // A launcher that was killed could not remove its copy. Every running launcher holds a lock on its own, so a
 // copy of these very bytes that nobody holds is a dead launcher's and goes; anything else is left alone.
 void removeStaleCopies(const QString& folder, const QByteArray& library) {
-    const QStringList names = QDir(folder).entryList({QStringLiteral("tmp??????")},
-                                                     QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
-    for (const QString& name : names) {
-        QFile copy(folder + u'/' + name);
+    // Names are matched by hand (a name filter would compile a regular expression at every start) before anything
+    // else is asked of an entry, as the temporary folder may hold many.
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QString name = entries.fileName();
+        if (name.size() != 9 || !name.startsWith(QLatin1String("tmp")) || !entries.fileInfo().isFile() ||
+            entries.fileInfo().isSymLink())
+            continue;
+        QFile copy(path);
         if (copy.size() != library.size() || !copy.open(QIODevice::ReadOnly))
             continue;
         if (::flock(copy.handle(), LOCK_EX | LOCK_NB) != 0)
