@@ -4,7 +4,6 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace oru::directory {
@@ -38,10 +37,43 @@ QString ResolveHostAddress(const QString& host, int timeoutMs) {
     return last;
 }
 
+namespace {
+
+// 1 to 3 ASCII digits, no leading zero, at most 255.
+bool isOctet(QStringView s) {
+    if (s.isEmpty() || s.size() > 3 || (s.size() > 1 && s.front() == u'0'))
+        return false;
+    int value = 0;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value <= 255;
+}
+
+// Whether `count` octets joined by dots start at `pos`; every split of the digits is tried.
+bool octetsFrom(QStringView text, qsizetype pos, int count) {
+    for (qsizetype length = 1; length <= 3 && pos + length <= text.size(); ++length) {
+        if (!isOctet(text.sliced(pos, length)))
+            continue;
+        if (count == 1)
+            return true;
+        const qsizetype dot = pos + length;
+        if (dot < text.size() && text[dot] == u'.' && octetsFrom(text, dot + 1, count - 1))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A dotted quad anywhere in the text, as a host such as "s1-10.0.0.1.example" carries one.
 bool IsIPv4Address(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(((?:(?:25[0-5]|2[0-4]\d|((1\d{2})|([1-9]?\d)))\.){3}(?:25[0-5]|2[0-4]\d|((1\d{2})|([1-9]?\d)))))"));
-    return pattern.match(text).hasMatch();
+    for (qsizetype pos = 0; pos < text.size(); ++pos)
+        if (octetsFrom(text, pos, 4))
+            return true;
+    return false;
 }
 
 }  // namespace oru::directory

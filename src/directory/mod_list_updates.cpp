@@ -2,7 +2,6 @@
 #include "directory/mod_list_updates.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <array>
 
 #include "directory/json_read.h"
@@ -51,13 +50,29 @@ bool isPlainFileName(const QString& name) {
 
 // A target folder below the home (or resource) folder: no ".." step.
 bool staysInside(const QString& path) {
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    return !path.split(separators).contains(QStringLiteral(".."));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'/' && path[i] != u'\\')
+            continue;
+        if (QStringView(path).sliced(start, i - start) == u"..")
+            return false;
+        start = i + 1;
+    }
+    return true;
 }
 
+// Empty, or 32 hexadecimal digits.
 bool isDigestText(const QString& code) {
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
-    return code.isEmpty() || hex.match(code).hasMatch();
+    if (code.isEmpty())
+        return true;
+    if (code.size() != 32)
+        return false;
+    for (QChar c : code) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
+            return false;
+    }
+    return true;
 }
 
 std::optional<UpdateItemValues> readItem(const QJsonValue& value, QString* problem) {

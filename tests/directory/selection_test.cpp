@@ -2,6 +2,9 @@
 // tree with its default node, connecting with the resolution cache, and the combobox.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <random>
+
 #include "common/ansi.h"
 #include "common/protected_text.h"
 #include "config/site_settings.h"
@@ -427,6 +430,32 @@ TEST(HostAddress, IsIPv4AddressFindsAnAddressAnywhere) {
                                                   {"256.256.256.256", false}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(IsIPv4Address(QString::fromLatin1(text)), expected) << text;
+}
+
+TEST(HostAddress, IsIPv4AddressAgreesWithTheDottedQuadPattern) {
+    // The pattern the test stands for, searched anywhere in the text.
+    const QRegularExpression pattern(QStringLiteral(
+        R"(((?:(?:25[0-5]|2[0-4]\d|((1\d{2})|([1-9]?\d)))\.){3}(?:25[0-5]|2[0-4]\d|((1\d{2})|([1-9]?\d)))))"));
+    std::mt19937 random(20261214);
+    // Four number-like parts with mostly dots between them, so that many are addresses and many nearly are.
+    const QStringList ends = {"", "", "1", "x", "9.", ".", "٣"};
+    const QStringList parts = {"0", "1", "09", "25", "199", "249", "255", "256", "300", "٣", ""};
+    const QStringList dots = {".", ".", ".", ".", "", ".."};
+    const auto pick = [&](const QStringList& from) {
+        return from[std::uniform_int_distribution<int>(0, int(from.size()) - 1)(random)];
+    };
+    int found = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString text = pick(ends) + pick(parts);
+        for (int n = 0; n < 3; ++n)
+            text += pick(dots) + pick(parts);
+        text += pick(ends);
+        const bool expected = pattern.match(text).hasMatch();
+        ASSERT_EQ(IsIPv4Address(text), expected) << text.toStdString();
+        found += expected;
+    }
+    EXPECT_GT(found, 1000) << "the texts hold addresses often enough to tell";
+    EXPECT_LT(found, 18000);
 }
 
 TEST(HostAddress, ResolvesLoopbackNamesOnly) {
