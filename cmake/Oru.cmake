@@ -2,6 +2,11 @@
 
 set(ORU_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
+# Qt makes every target position-independent (-fPIC). Nothing of ours is meant to be replaced at run time, so the
+# compiler may inline and bind our own functions as it would in an executable (GCC otherwise calls even a one-line
+# helper of the same file through its symbol).
+add_compile_options(-fno-semantic-interposition)
+
 if(ORU_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
