@@ -303,12 +303,13 @@ TEST(RarLibraryFile, RemovesOnlyCopiesThatNoRunningLauncherHolds) {
     {
         unrar::RarLibraryFile running;
         ASSERT_TRUE(running.write());
+        const QString runningPath = running.path();  // named now, as a launcher's copy is before it is used
         unrar::RarLibraryFile second;
         ASSERT_TRUE(second.write());
         EXPECT_FALSE(QFileInfo::exists(killed));
         for (const QString& path : kept)
             EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-        EXPECT_TRUE(QFileInfo::exists(running.path())) << "a running launcher's copy is held, so it stays";
+        EXPECT_EQ(readAll(runningPath), library) << "a running launcher's copy is held, so it stays";
         EXPECT_EQ(readAll(second.path()), library);
     }
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files).size(), kept.size());
