@@ -50,15 +50,7 @@ bool isPlainFileName(const QString& name) {
 
 // A target folder below the home (or resource) folder: no ".." step.
 bool staysInside(const QString& path) {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != u'/' && path[i] != u'\\')
-            continue;
-        if (QStringView(path).sliced(start, i - start) == u"..")
-            return false;
-        start = i + 1;
-    }
-    return true;
+    return !QString(path).replace(u'\\', u'/').split(u'/').contains(QStringLiteral(".."));
 }
 
 // Empty, or 32 hexadecimal digits.
