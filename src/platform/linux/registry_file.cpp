@@ -1,42 +1,43 @@
 // Parser and writer of the registry file; values are quoted so that any text survives a round trip.
 #include "platform/linux/registry_file.h"
 
-#include <QStringList>
-
 namespace oru::platform {
 
 namespace {
 
-QString quote(const QString& text) {
-    QString out(u'"');
-    for (QChar c : text) {
-        if (c == u'"' || c == u'\\')
-            out += u'\\', out += c;
-        else if (c == u'\n')
-            out += QStringLiteral("\\n");
-        else if (c == u'\r')
-            out += QStringLiteral("\\r");
-        else
-            out += c;
+// Runs without a character to escape are copied whole: a value is mostly plain text.
+void appendQuoted(QString& out, QStringView text) {
+    out += u'"';
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'"' && c != u'\\' && c != u'\n' && c != u'\r')
+            continue;
+        out += text.mid(run, i - run);
+        out += u'\\';
+        out += c == u'\n' ? u'n' : c == u'\r' ? u'r' : QChar(c);
+        run = i + 1;
     }
-    return out + u'"';
+    out += text.mid(run);
+    out += u'"';
 }
 
 // Reads a quoted text starting at pos (on the opening quote); pos ends behind the closing quote.
-std::optional<QString> unquote(const QString& line, qsizetype& pos) {
+std::optional<QString> unquote(QStringView line, qsizetype& pos) {
     if (pos >= line.size() || line[pos] != u'"')
         return std::nullopt;
     QString out;
-    for (++pos; pos < line.size(); ++pos) {
+    qsizetype run = ++pos;
+    for (; pos < line.size(); ++pos) {
         const QChar c = line[pos];
         if (c == u'"') {
+            out += line.mid(run, pos - run);
             ++pos;
             return out;
         }
-        if (c != u'\\') {
-            out += c;
+        if (c != u'\\')
             continue;
-        }
+        out += line.mid(run, pos - run);
         if (++pos >= line.size())
             return std::nullopt;
         const QChar e = line[pos];
@@ -48,28 +49,29 @@ std::optional<QString> unquote(const QString& line, qsizetype& pos) {
             out += e;
         else
             return std::nullopt;
+        run = pos + 1;
     }
     return std::nullopt;
 }
 
 // One value line: "name"="text" or "name"=dword:<decimal>.
-std::optional<std::pair<QString, RegistryValue>> parseValueLine(const QString& line) {
+std::optional<std::pair<QString, RegistryValue>> parseValueLine(QStringView line) {
     qsizetype pos = 0;
-    const auto name = unquote(line, pos);
+    auto name = unquote(line, pos);
     if (!name || pos >= line.size() || line[pos] != u'=')
         return std::nullopt;
     ++pos;
-    if (line.mid(pos, 6) == QLatin1String("dword:")) {
+    if (line.mid(pos).startsWith(QLatin1String("dword:"))) {
         bool ok = false;
         const int number = line.mid(pos + 6).toInt(&ok);
         if (!ok)
             return std::nullopt;
-        return std::pair{*name, RegistryValue{2, QString::number(number)}};
+        return std::pair{std::move(*name), RegistryValue{2, QString::number(number)}};
     }
-    const auto text = unquote(line, pos);
+    auto text = unquote(line, pos);
     if (!text || pos != line.size())
         return std::nullopt;
-    return std::pair{*name, RegistryValue{1, *text}};
+    return std::pair{std::move(*name), RegistryValue{1, std::move(*text)}};
 }
 
 }  // namespace
@@ -89,29 +91,33 @@ RegistryFile RegistryFile::parse(QByteArrayView bytes, bool* damaged) {
     RegistryFile file;
     if (damaged)
         *damaged = false;
-    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
-    std::optional<QString> current;  // the key the value lines belong to
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
+    const QString text = QString::fromUtf8(bytes);
+    const QStringView all(text);
+    qsizetype current = -1;  // the key the value lines belong to
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf(u'\n', start);
+        // A last line without its line break may have been cut short while it was written.
+        const bool unfinished = end < 0;
+        if (unfinished)
+            end = all.size();
+        QStringView line = all.mid(start, end - start);
+        start = end + 1;
         if (line.endsWith(u'\r'))
             line.chop(1);
-        const QString trimmed = line.trimmed();
+        const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(u';'))
             continue;
-        // A last line without its line break may have been cut short while it was written.
-        const bool unfinished = i == lines.size() - 1;
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']') && !unfinished) {
-            current = NormalizeRegistryKey(trimmed.mid(1, trimmed.size() - 2));
-            file.keyFor(*current);
+            current = file.keyIndex(NormalizeRegistryKey(trimmed.mid(1, trimmed.size() - 2).toString()));
             continue;
         }
-        const auto value = current && !unfinished ? parseValueLine(trimmed) : std::nullopt;
+        auto value = current >= 0 && !unfinished ? parseValueLine(trimmed) : std::nullopt;
         if (!value) {
             if (damaged)
                 *damaged = true;
             break;
         }
-        file.setValue(*current, value->first, value->second);
+        setIn(file.m_keys[current], value->first, std::move(value->second));
     }
     return file;
 }
@@ -119,10 +125,18 @@ RegistryFile RegistryFile::parse(QByteArrayView bytes, bool* damaged) {
 QByteArray RegistryFile::serialize() const {
     QString out;
     for (const Key& key : m_keys) {
-        out += u'[' + key.path + QStringLiteral("]\n");
+        out += u'[';
+        out += key.path;
+        out += QLatin1String("]\n");
         for (const auto& [name, value] : key.values) {
-            out += quote(name) + u'=';
-            out += value.kind == 2 ? QStringLiteral("dword:") + value.text : quote(value.text);
+            appendQuoted(out, name);
+            out += u'=';
+            if (value.kind == 2) {
+                out += QLatin1String("dword:");
+                out += value.text;
+            } else {
+                appendQuoted(out, value.text);
+            }
             out += u'\n';
         }
     }
@@ -140,25 +154,28 @@ std::optional<RegistryValue> RegistryFile::value(const QString& key, const QStri
 }
 
 void RegistryFile::setValue(const QString& key, const QString& name, const RegistryValue& value) {
-    Key& found = keyFor(NormalizeRegistryKey(key));
-    const QString folded = name.toCaseFolded();
-    const auto at = found.index.constFind(folded);
-    if (at != found.index.constEnd()) {
-        found.values[*at].second = value;
-        return;
-    }
-    found.index.insert(folded, found.values.size());
-    found.values.append({name, value});
+    setIn(m_keys[keyIndex(NormalizeRegistryKey(key))], name, value);
 }
 
-RegistryFile::Key& RegistryFile::keyFor(const QString& path) {
+void RegistryFile::setIn(Key& key, const QString& name, RegistryValue value) {
+    const QString folded = name.toCaseFolded();
+    const auto at = key.index.constFind(folded);
+    if (at != key.index.constEnd()) {
+        key.values[*at].second = std::move(value);
+        return;
+    }
+    key.index.insert(folded, key.values.size());
+    key.values.append({name, std::move(value)});
+}
+
+qsizetype RegistryFile::keyIndex(const QString& path) {
     const QString folded = path.toCaseFolded();
     const auto at = m_index.constFind(folded);
     if (at != m_index.constEnd())
-        return m_keys[*at];
+        return *at;
     m_index.insert(folded, m_keys.size());
     m_keys.append(Key{path, {}, {}});
-    return m_keys.last();
+    return m_keys.size() - 1;
 }
 
 const RegistryFile::Key* RegistryFile::findKey(const QString& path) const {

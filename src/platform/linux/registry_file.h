@@ -35,7 +35,8 @@ private:
         QList<std::pair<QString, RegistryValue>> values;
         QHash<QString, qsizetype> index;  // case-folded name -> position in values
     };
-    Key& keyFor(const QString& path);
+    qsizetype keyIndex(const QString& path);  // made if missing
+    static void setIn(Key& key, const QString& name, RegistryValue value);
     const Key* findKey(const QString& path) const;
 
     QList<Key> m_keys;
