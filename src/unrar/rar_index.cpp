@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -40,10 +41,28 @@ public:
     Volume& operator=(const Volume&) = delete;
     bool ok() const { return m_fd >= 0; }
     uint64_t size() const { return m_size; }
-    // Exactly `count` bytes at `pos`, or false.
+    // Exactly `count` bytes at `pos`, or false. Headers are read a few bytes at a time, so small reads are served
+    // from a window read ahead: an archive of small files then costs one read call per window, not two per header.
     bool read(uint64_t pos, size_t count, std::string& out) const {
         if (pos > m_size || count > m_size - pos)
             return false;
+        if (count > kWindow)
+            return readAt(pos, count, out);
+        if (pos < m_windowPos || pos + count > m_windowPos + m_window.size()) {
+            if (!readAt(pos, static_cast<size_t>(std::min<uint64_t>(kWindow, m_size - pos)), m_window)) {
+                m_window.clear();
+                return false;
+            }
+            m_windowPos = pos;
+        }
+        out.assign(m_window, static_cast<size_t>(pos - m_windowPos), count);
+        return true;
+    }
+
+private:
+    static constexpr size_t kWindow = 8192;
+
+    bool readAt(uint64_t pos, size_t count, std::string& out) const {
         out.resize(count);
         size_t done = 0;
         while (done < count) {
@@ -55,9 +74,10 @@ public:
         return true;
     }
 
-private:
     int m_fd = -1;
     uint64_t m_size = 0;
+    mutable std::string m_window;
+    mutable uint64_t m_windowPos = 0;
 };
 
 uint32_t crcOf(const char* data, size_t size) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -68,6 +69,27 @@ TEST_P(RarFormats, ExtractsFoldersAndFilesIntoTheDestination) {
     EXPECT_EQ(readAll(dest + "/data/inner.txt"), "inner text\n");
     EXPECT_EQ(readAll(dest + "/readme.txt"), QByteArray(70000, 'r'));
     EXPECT_EQ(readAll(dest + QStringLiteral("/数据/名字.txt")), "wide");
+}
+
+// Headers are read through a small read-ahead window: the second entry's header starts at every offset around the
+// window's end, so that some header straddles it, and each archive must still list and unpack whole.
+TEST_P(RarFormats, HeadersAcrossTheReadAheadWindowReadWhole) {
+    for (int size = 8100; size <= 8200; ++size) {
+        const QByteArray first(size, 'f');
+        const QString path =
+            writeArchive(m_dir.path(), "w.rar", buildRar(GetParam(), {{"first", first}, {"b.txt", "b"}}));
+        const ReadResult listed = readArchive(path, RAR_OM_LIST);
+        ASSERT_EQ(listed.openResult, 0) << size;
+        EXPECT_EQ(listed.endResult, ERAR_END_ARCHIVE) << size;
+        ASSERT_EQ(listed.headers.size(), 2u) << size;
+        EXPECT_EQ(listed.headers[1].name, "b.txt") << size;
+        const QString dest = m_dir.path() + "/w";
+        const ReadResult unpacked = readArchive(path, RAR_OM_EXTRACT, RAR_EXTRACT, dest);
+        EXPECT_EQ(unpacked.processResults, std::vector<int>(2, 0)) << size;
+        EXPECT_EQ(readAll(dest + "/first"), first) << size;
+        EXPECT_EQ(readAll(dest + "/b.txt"), "b") << size;
+        QDir(dest).removeRecursively();
+    }
 }
 
 TEST_P(RarFormats, TestModeChecksWithoutWriting) {
